@@ -1,0 +1,44 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "cli/verbs/verbs.h"
+#include "common/log.h"
+#include "common/version.h"
+
+namespace veldrun::cli {
+
+int runCommandLine(int argc, char** argv) {
+  CLI::App app{"Veldrun: a real-time-strategy engine for your own Red Alert 2 and Yuri's Revenge data.",
+               "veldrun"};
+  app.set_version_flag("--version", std::string(kApplicationVersion));
+  GlobalOptions global;
+  app.add_option("--data-dir", global.dataDir, "Application-data folder (default: $XDG_DATA_HOME/veldrun)");
+  app.add_option("--log-level", global.logLevel, "Least level logged: debug, info, warn or error")
+      ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+  app.require_subcommand(0, 1);
+  app.fallthrough();
+
+  VerbRegistry verbs(app, global);
+  registerAllVerbs(verbs);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "veldrun: " << e.what() << "\n\n" << app.help();
+    return kExitUsage;
+  }
+
+  if (auto level = parseLogLevel(global.logLevel)) Logger::instance().setThreshold(*level);
+  return verbs.run();
+}
+
+}  // namespace veldrun::cli

@@ -1,0 +1,20 @@
+// The command line: global options, the verbs, and their exit codes.
+#pragma once
+
+#include <string>
+
+namespace veldrun::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Options every verb sees.
+struct GlobalOptions {
+  std::string dataDir;   // application-data root; empty means the default
+  std::string logLevel = "info";
+};
+
+int runCommandLine(int argc, char** argv);
+
+}  // namespace veldrun::cli

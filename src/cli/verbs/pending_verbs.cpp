@@ -1,0 +1,39 @@
+// Verbs whose subsystem is not built yet: they are listed so scripts can rely
+// on the names, and fail with a clear message.
+#include <iostream>
+
+#include "cli/verbs/verbs.h"
+
+namespace veldrun::cli {
+
+namespace {
+
+struct PendingVerb {
+  const char* name;
+  const char* description;
+};
+
+constexpr PendingVerb kPending[] = {
+    {"import-game", "Import a game installation folder"},
+    {"import-mod", "Import mod folders or ZIP archives"},
+    {"status", "Show what is imported"},
+    {"inspect", "Summarise a game file"},
+    {"convert", "Convert a game file to PNG or WAV"},
+    {"mix", "List or extract MIX archives"},
+    {"demo-content", "Write the built-in demo game folder"},
+    {"rules", "Dump or explain the rules database"},
+};
+
+}  // namespace
+
+void registerPendingVerbs(VerbRegistry& verbs) {
+  for (const PendingVerb& verb : kPending) {
+    CLI::App* sub = verbs.add(verb.name, verb.description, [name = std::string(verb.name)] {
+      std::cerr << "veldrun: '" << name << "' is not available in this build yet\n";
+      return kExitFailure;
+    });
+    sub->allow_extras();
+  }
+}
+
+}  // namespace veldrun::cli

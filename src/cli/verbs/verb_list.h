@@ -1,0 +1,16 @@
+// Every verb of the command line, in the order `--help` lists them.
+#pragma once
+
+#include <array>
+
+#include "cli/verbs/verbs.h"
+
+namespace veldrun::cli {
+
+void registerPendingVerbs(VerbRegistry& verbs);
+
+inline constexpr std::array kVerbRegistrations = {
+    &registerPendingVerbs,
+};
+
+}  // namespace veldrun::cli
