@@ -17,8 +17,6 @@ constexpr PendingVerb kPending[] = {
     {"import-game", "Import a game installation folder"},
     {"import-mod", "Import mod folders or ZIP archives"},
     {"status", "Show what is imported"},
-    {"inspect", "Summarise a game file"},
-    {"convert", "Convert a game file to PNG or WAV"},
     {"mix", "List or extract MIX archives"},
     {"demo-content", "Write the built-in demo game folder"},
     {"rules", "Dump or explain the rules database"},

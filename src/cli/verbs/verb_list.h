@@ -7,9 +7,11 @@
 
 namespace veldrun::cli {
 
+void registerInspectVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
+    &registerInspectVerbs,
     &registerPendingVerbs,
 };
 
