@@ -31,10 +31,16 @@ std::string AppData::resolveFolder(const char* failurePrefix) const {
   }
 }
 
-std::string AppData::folder() const { return resolveFolder(kAppDataFailure); }
+std::string AppData::folder() const {
+  return resolveFolder(kAppDataFailure);
+}
 
-std::string AppData::gameResourceRoot() const { return folder() + "/" + kGameResourceFolderName; }
+std::string AppData::gameResourceRoot() const {
+  return folder() + "/" + kGameResourceFolderName;
+}
 
-std::string AppData::modImportRoot() const { return resolveFolder(kModImportFailure) + "/" + kModImportFolderName; }
+std::string AppData::modImportRoot() const {
+  return resolveFolder(kModImportFailure) + "/" + kModImportFolderName;
+}
 
 }  // namespace veldrun::shell

@@ -28,13 +28,16 @@ std::vector<std::string> textListArgument(const Json& arguments, const char* com
     valid = (*found)[i].is_string();
     if (valid) values.push_back((*found)[i].get<std::string>());
   }
-  if (!valid) throw ShellError(std::string("Invalid arguments for ") + command + ": " + name + " must be a list of text");
+  if (!valid)
+    throw ShellError(std::string("Invalid arguments for ") + command + ": " + name +
+                     " must be a list of text");
   return values;
 }
 
 OrderedJson modImportJson(const ModImportResult& result) {
   OrderedJson files = OrderedJson::array();
-  for (const ModImportFile& file : result.files) files.push_back(OrderedJson{{"path", file.path}, {"size", file.size}});
+  for (const ModImportFile& file : result.files)
+    files.push_back(OrderedJson{{"path", file.path}, {"size", file.size}});
   return OrderedJson{{"token", result.token}, {"sourceName", result.sourceName}, {"files", std::move(files)}};
 }
 
@@ -51,12 +54,13 @@ std::future<CommandResult> runHere(Work work) {
 
 }  // namespace
 
-std::optional<std::future<CommandResult>> CommandDispatcher::submit(std::string_view name, const Json& arguments,
+std::optional<std::future<CommandResult>> CommandDispatcher::submit(std::string_view name,
+                                                                    const Json& arguments,
                                                                     ProgressListener progress) const {
   if (name == kImportGameDirectoryCommand) {
     return runHere([&] {
-      GameImportResult result =
-          importGameDirectory(appData_, textArgument(arguments, kImportGameDirectoryCommand, "sourcePath"), progress);
+      GameImportResult result = importGameDirectory(
+          appData_, textArgument(arguments, kImportGameDirectoryCommand, "sourcePath"), progress);
       return OrderedJson{{"fileCount", result.fileCount}, {"totalBytes", result.totalBytes}};
     });
   }

@@ -24,7 +24,7 @@ inline constexpr const char* kDeleteModImportCommand = "delete_mod_import";
 struct CommandResult {
   bool ok = false;
   nlohmann::ordered_json value;  // the answer when ok (null for "nothing"), members in order
-  std::string error;     // the failure text otherwise
+  std::string error;             // the failure text otherwise
 
   static CommandResult success(nlohmann::ordered_json value) { return {true, std::move(value), {}}; }
   static CommandResult failure(std::string text) { return {false, nullptr, std::move(text)}; }

@@ -27,7 +27,8 @@ struct DirCloser {
 
 class Walk {
  public:
-  Walk(const WalkTexts& texts, const std::function<void(WalkedFile&&)>& visit) : texts_(texts), visit_(visit) {}
+  Walk(const WalkTexts& texts, const std::function<void(WalkedFile&&)>& visit)
+      : texts_(texts), visit_(visit) {}
 
   void folder(int folderFd, const std::string& folderPath) {
     int listingFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
@@ -86,7 +87,8 @@ class Walk {
 
 }  // namespace
 
-void walkFolder(const std::string& root, const WalkTexts& texts, const std::function<void(WalkedFile&&)>& visit) {
+void walkFolder(const std::string& root, const WalkTexts& texts,
+                const std::function<void(WalkedFile&&)>& visit) {
   std::error_code error;
   UniqueFd rootFd = openFolder(root, error);
   if (error) failWithOsError("Could not read " + root + ": ", error);

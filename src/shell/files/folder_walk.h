@@ -28,6 +28,7 @@ struct WalkTexts {
 // to `visit`, which may throw to stop the walk. Failures throw ShellError:
 // "Could not read " + folder + ": " + error, entryUnreadable + error,
 // "Could not inspect " + path + ": " + error, linkRefused + path.
-void walkFolder(const std::string& root, const WalkTexts& texts, const std::function<void(WalkedFile&&)>& visit);
+void walkFolder(const std::string& root, const WalkTexts& texts,
+                const std::function<void(WalkedFile&&)>& visit);
 
 }  // namespace veldrun::shell

@@ -200,45 +200,83 @@ int FolderMaker::open(std::span<const std::string> components, std::error_code& 
   return cached_.get();
 }
 
-void copyFileExactly(int from, int to, uint64_t expectedSize, const std::string& context) {
+namespace {
+
+// Copies [offset, offset + length) of `from` to the same place in `to`, in
+// the kernel where it can. False when the source ended before.
+bool copyRange(int from, int to, off_t offset, uint64_t length, const std::string& context) {
   constexpr size_t kChunk = size_t{1} << 30;
   constexpr size_t kFallbackBuffer = size_t{1} << 20;
-  uint64_t copied = 0;
+  off_t in = offset;
+  off_t out = offset;
   bool inKernel = true;
   std::vector<char> buffer;
-  while (copied < expectedSize) {
-    size_t chunk = static_cast<size_t>(std::min<uint64_t>(expectedSize - copied, kChunk));
+  while (length > 0) {
+    size_t chunk = static_cast<size_t>(std::min<uint64_t>(length, kChunk));
     ssize_t n;
     if (inKernel) {
-      n = ::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
+      n = ::copy_file_range(from, &in, to, &out, chunk, 0);
       if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
         inKernel = false;
         continue;
       }
     } else {
       if (buffer.empty()) buffer.resize(kFallbackBuffer);
-      n = ::read(from, buffer.data(), std::min(chunk, buffer.size()));
+      n = ::pread(from, buffer.data(), std::min(chunk, buffer.size()), in);
       for (ssize_t written = 0; n > 0 && written < n;) {
-        ssize_t w = ::write(to, buffer.data() + written, static_cast<size_t>(n - written));
+        ssize_t w = ::pwrite(to, buffer.data() + written, static_cast<size_t>(n - written), out + written);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0) failWithOsError(context, lastOsError());
         written += w;
       }
+      if (n > 0) {
+        in += n;
+        out += n;
+      }
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failWithOsError(context, lastOsError());
-    if (n == 0) break;
-    copied += static_cast<uint64_t>(n);
+    if (n == 0) return false;
+    length -= static_cast<uint64_t>(n);
   }
-  char extra = 0;
-  if (copied != expectedSize || ::read(from, &extra, 1) > 0) {
-    throw ShellError(context + fmt::format("the file changed while it was copied (its recorded size is {} bytes)",
-                                           expectedSize));
-  }
+  return true;
+}
+
+[[noreturn]] void failChanged(const std::string& context, uint64_t expectedSize) {
+  throw ShellError(
+      context +
+      fmt::format("the file changed while it was copied (its recorded size is {} bytes)", expectedSize));
+}
+
+uint64_t sizeOf(int fd, const std::string& context) {
   struct stat info {};
-  if (::fstat(to, &info) != 0) failWithOsError(context, lastOsError());
-  if (static_cast<uint64_t>(info.st_size) != expectedSize) {
-    throw ShellError(context + fmt::format("the copy holds {} bytes instead of {}", info.st_size, expectedSize));
+  if (::fstat(fd, &info) != 0) failWithOsError(context, lastOsError());
+  return static_cast<uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+void copyFileExactly(int from, int to, uint64_t expectedSize, const std::string& context) {
+  if (sizeOf(from, context) != expectedSize) failChanged(context, expectedSize);
+  const off_t end = static_cast<off_t>(expectedSize);
+  // Only the parts that hold data are copied; holes stay holes, as cp keeps them.
+  for (off_t offset = 0; offset < end;) {
+    off_t dataStart = ::lseek(from, offset, SEEK_DATA);
+    if (dataStart < 0 && errno == ENXIO) break;
+    if (dataStart < 0) dataStart = offset;
+    if (dataStart >= end) break;
+    off_t dataEnd = ::lseek(from, dataStart, SEEK_HOLE);
+    if (dataEnd < 0 || dataEnd > end) dataEnd = end;
+    if (!copyRange(from, to, dataStart, static_cast<uint64_t>(dataEnd - dataStart), context)) {
+      failChanged(context, expectedSize);
+    }
+    offset = dataEnd;
+  }
+  if (::ftruncate(to, end) != 0) failWithOsError(context, lastOsError());
+  if (sizeOf(from, context) != expectedSize) failChanged(context, expectedSize);
+  uint64_t copied = sizeOf(to, context);
+  if (copied != expectedSize) {
+    throw ShellError(context + fmt::format("the copy holds {} bytes instead of {}", copied, expectedSize));
   }
 }
 

@@ -10,7 +10,9 @@
 namespace veldrun::shell {
 
 // The error of the last failed system call.
-inline std::error_code lastOsError() { return {errno, std::system_category()}; }
+inline std::error_code lastOsError() {
+  return {errno, std::system_category()};
+}
 
 // An entry that had to be a regular file was something else.
 std::error_code notARegularFileError();

@@ -32,7 +32,9 @@ struct SourceRecord {
   std::string finalPath;
 };
 
-std::string parentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string parentOf(const std::string& path) {
+  return path.substr(0, path.rfind('/'));
+}
 
 std::string joinComponents(const std::vector<std::string>& components) {
   std::string joined;
@@ -55,28 +57,34 @@ std::string canonicalFolder(const std::string& sourcePath) {
   std::error_code error;
   std::string folder = canonicalPath(sourcePath, error);
   if (error) failWithOsError("Could not open the selected game folder: ", error);
-  if (entryKind(folder, error) != EntryKind::Directory) throw ShellError("The selected game path is not a folder.");
+  if (entryKind(folder, error) != EntryKind::Directory)
+    throw ShellError("The selected game path is not a folder.");
   return folder;
 }
 
 std::vector<SourceRecord> gatherRecords(const std::string& root, uint64_t& totalBytes,
                                         const ProgressListener& progress) {
   std::vector<SourceRecord> records;
-  const WalkTexts texts{"Could not inspect game files: ", "Symbolic links are not supported in the game folder: "};
+  const WalkTexts texts{"Could not inspect game files: ",
+                        "Symbolic links are not supported in the game folder: "};
   walkFolder(root, texts, [&](WalkedFile&& file) {
     if (!std::all_of(file.components.begin(), file.components.end(), isSafeGameComponent)) {
       throw ShellError("Unsafe game-resource path: " + file.fullPath);
     }
-    if (file.components.size() > kMaxPathComponents) throw ShellError("Invalid game-resource path: " + file.fullPath);
+    if (file.components.size() > kMaxPathComponents)
+      throw ShellError("Invalid game-resource path: " + file.fullPath);
     std::string walkPath = joinComponents(file.components);
     if (text::equalsIgnoreCase(walkPath, kManifestFileName)) return;
     if (file.size > kMaxImportFileBytes) throw ShellError("Game file is larger than 2 GiB: " + walkPath);
-    if (records.size() >= kMaxImportFiles) throw ShellError("The selected game folder contains too many files.");
+    if (records.size() >= kMaxImportFiles)
+      throw ShellError("The selected game folder contains too many files.");
     totalBytes += file.size;
-    records.push_back(SourceRecord{.file = std::move(file), .walkPath = std::move(walkPath), .finalComponents = {},
-                                   .finalPath = {}});
+    records.push_back(SourceRecord{
+        .file = std::move(file), .walkPath = std::move(walkPath), .finalComponents = {}, .finalPath = {}});
     if (records.size() % 1000 == 0) {
-      report(progress, {.stage = ImportProgress::Stage::Scanning, .doneFiles = records.size(), .doneBytes = totalBytes});
+      report(
+          progress,
+          {.stage = ImportProgress::Stage::Scanning, .doneFiles = records.size(), .doneBytes = totalBytes});
     }
   });
   if (records.empty()) throw ShellError("The selected game folder contains no readable files.");
@@ -115,8 +123,9 @@ void assignFinalPaths(std::vector<SourceRecord>& records, uint64_t& totalBytes) 
 void requireGameFiles(const std::vector<SourceRecord>& records) {
   std::string missing;
   for (const char* required : kRequiredGameFiles) {
-    bool found = std::any_of(records.begin(), records.end(),
-                             [&](const SourceRecord& r) { return text::equalsIgnoreCase(r.finalPath, required); });
+    bool found = std::any_of(records.begin(), records.end(), [&](const SourceRecord& r) {
+      return text::equalsIgnoreCase(r.finalPath, required);
+    });
     if (found) continue;
     if (!missing.empty()) missing += ", ";
     missing += required;
@@ -126,15 +135,17 @@ void requireGameFiles(const std::vector<SourceRecord>& records) {
   }
 }
 
-void copyRecords(const std::string& sourceRoot, const std::string& staging, const std::vector<SourceRecord>& records,
-                 uint64_t totalBytes, const ProgressListener& progress) {
+void copyRecords(const std::string& sourceRoot, const std::string& staging,
+                 const std::vector<SourceRecord>& records, uint64_t totalBytes,
+                 const ProgressListener& progress) {
   std::error_code error;
   UniqueFd sourceFd = openFolder(sourceRoot, error);
   if (error) failWithOsError("Could not read " + sourceRoot + ": ", error);
   UniqueFd stagingFd = openFolder(staging, error);
   if (error) failWithOsError("Could not create game-resource folder: ", error);
   FolderMaker folders(std::move(stagingFd));
-  ImportProgress done{.stage = ImportProgress::Stage::Copying, .totalFiles = records.size(), .totalBytes = totalBytes};
+  ImportProgress done{
+      .stage = ImportProgress::Stage::Copying, .totalFiles = records.size(), .totalBytes = totalBytes};
   report(progress, done);
   for (const SourceRecord& record : records) {
     const std::vector<std::string>& target = record.finalComponents;
@@ -172,7 +183,8 @@ void writeManifest(const std::string& staging, const std::vector<SourceRecord>& 
 }
 
 void commit(const std::string& root, const std::string& staging) {
-  std::string previous = parentOf(root) + "/" + kPreviousGameImportPrefix + std::to_string(nanosecondsSinceEpoch());
+  std::string previous =
+      parentOf(root) + "/" + kPreviousGameImportPrefix + std::to_string(nanosecondsSinceEpoch());
   if (entryExists(root) && ::rename(root.c_str(), previous.c_str()) != 0) {
     failWithOsError("Could not stage the previous game import: ", lastOsError());
   }
@@ -191,7 +203,8 @@ GameImportResult importGameDirectory(const AppData& appData, const std::string& 
                                      const ProgressListener& progress) {
   const std::string root = appData.gameResourceRoot();
   const std::string appFolder = parentOf(root);
-  if (std::error_code error = createFolders(appFolder)) failWithOsError("Could not create the app data folder: ", error);
+  if (std::error_code error = createFolders(appFolder))
+    failWithOsError("Could not create the app data folder: ", error);
   log::info(kLogComponent, "Importing desktop game resources from {}", sourcePath);
 
   const std::string sourceRoot = canonicalFolder(sourcePath);

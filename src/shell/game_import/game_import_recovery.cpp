@@ -52,7 +52,8 @@ void recoverGameImport(const AppData& appData) {
     if (::rename(previous.front().c_str(), root.c_str()) != 0) {
       failWithOsError("Could not recover the previous game import: ", lastOsError());
     }
-    log::warn("veldrun_desktop_lib", "Recovered the previous desktop game-resource import after an interrupted commit");
+    log::warn("veldrun_desktop_lib",
+              "Recovered the previous desktop game-resource import after an interrupted commit");
     previous.erase(previous.begin());
   }
   for (const std::string& path : previous) (void)removeTree(path);

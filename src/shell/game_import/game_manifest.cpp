@@ -7,7 +7,9 @@
 
 namespace veldrun::shell {
 
-std::string newImportGeneration() { return "import-" + std::to_string(nanosecondsSinceEpoch()); }
+std::string newImportGeneration() {
+  return "import-" + std::to_string(nanosecondsSinceEpoch());
+}
 
 std::string serializeManifest(const GameManifest& manifest) {
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
@@ -24,9 +26,11 @@ std::string serializeManifest(const GameManifest& manifest) {
 
 std::optional<GameManifest> parseManifest(std::string_view json) {
   nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-  if (!document.is_object() || !document.contains("files") || !document["files"].is_array()) return std::nullopt;
+  if (!document.is_object() || !document.contains("files") || !document["files"].is_array())
+    return std::nullopt;
   GameManifest manifest;
-  if (auto generation = document.find("generation"); generation != document.end() && generation->is_string()) {
+  if (auto generation = document.find("generation");
+      generation != document.end() && generation->is_string()) {
     manifest.generation = generation->get<std::string>();
   }
   for (const nlohmann::json& entry : document["files"]) {

@@ -13,7 +13,8 @@ using Components = std::vector<std::string>;
 
 std::optional<Components> parentOfFirst(const std::vector<Components>& walkPaths, const char* fileName) {
   for (const Components& path : walkPaths) {
-    if (!path.empty() && text::equalsIgnoreCase(path.back(), fileName)) return Components(path.begin(), path.end() - 1);
+    if (!path.empty() && text::equalsIgnoreCase(path.back(), fileName))
+      return Components(path.begin(), path.end() - 1);
   }
   return std::nullopt;
 }
@@ -36,10 +37,12 @@ std::vector<std::string> findGameRootPrefix(const std::vector<Components>& walkP
 }
 
 std::vector<std::string> stripGameRoot(const Components& walkPath, const Components& prefix) {
-  bool underRoot = walkPath.size() >= prefix.size() &&
-                   std::equal(prefix.begin(), prefix.end(), walkPath.begin(),
-                              [](const std::string& x, const std::string& y) { return text::equalsIgnoreCase(x, y); });
-  return underRoot ? Components(walkPath.begin() + static_cast<ptrdiff_t>(prefix.size()), walkPath.end()) : walkPath;
+  bool underRoot =
+      walkPath.size() >= prefix.size() &&
+      std::equal(prefix.begin(), prefix.end(), walkPath.begin(),
+                 [](const std::string& x, const std::string& y) { return text::equalsIgnoreCase(x, y); });
+  return underRoot ? Components(walkPath.begin() + static_cast<ptrdiff_t>(prefix.size()), walkPath.end())
+                   : walkPath;
 }
 
 }  // namespace veldrun::shell

@@ -16,6 +16,7 @@ std::vector<std::string> findGameRootPrefix(const std::vector<std::vector<std::s
 
 // `walkPath` without `prefix` (compared ignoring ASCII case) when it starts
 // with it, else the whole walk path.
-std::vector<std::string> stripGameRoot(const std::vector<std::string>& walkPath, const std::vector<std::string>& prefix);
+std::vector<std::string> stripGameRoot(const std::vector<std::string>& walkPath,
+                                       const std::vector<std::string>& prefix);
 
 }  // namespace veldrun::shell

@@ -112,8 +112,9 @@ class ArchiveExtraction {
       int status = ::archive_read_next_header(reader.get(), &entry);
       if (status == ARCHIVE_EOF) break;
       if (status != ARCHIVE_OK) {
-        throw ShellError((first ? "The selected mod archive is not a valid ZIP: " : "Could not read mod archive entry: ") +
-                         archiveError(reader.get()));
+        throw ShellError(
+            (first ? "The selected mod archive is not a valid ZIP: " : "Could not read mod archive entry: ") +
+            archiveError(reader.get()));
       }
       first = false;
       this->entry(reader.get(), entry);
@@ -135,8 +136,10 @@ class ArchiveExtraction {
     }
     if (++entryCount_ > kMaxImportFiles) throw ShellError("The selected archives contain too many files.");
     const bool sizeKnown = ::archive_entry_size_is_set(entry) != 0;
-    const uint64_t declared = sizeKnown ? static_cast<uint64_t>(std::max<la_int64_t>(0, ::archive_entry_size(entry))) : 0;
-    if (declared > kMaxImportFileBytes) throw ShellError(std::string("Mod archive entry is too large: ") + name);
+    const uint64_t declared =
+        sizeKnown ? static_cast<uint64_t>(std::max<la_int64_t>(0, ::archive_entry_size(entry))) : 0;
+    if (declared > kMaxImportFileBytes)
+      throw ShellError(std::string("Mod archive entry is too large: ") + name);
 
     std::string key = text::toLowerAscii(path);
     if (auto earlier = written_.find(key); earlier != written_.end()) {
@@ -156,28 +159,33 @@ class ArchiveExtraction {
     if (error) failWithOsError("Could not create extracted mod file " + path + ": ", error);
     written_.emplace(std::move(key), path);
 
-    uint64_t entryBytes = stream(reader, out.get(), path);
+    uint64_t entryBytes = 0;
+    bool complete = stream(reader, out.get(), path, entryBytes);
     if (sizeKnown && entryBytes != declared) throw ShellError("Truncated mod archive entry: " + path);
+    if (!complete)
+      throw ShellError("Could not extract mod archive entry " + path + ": " + archiveError(reader));
   }
 
-  uint64_t stream(archive* reader, int out, const std::string& path) {
-    uint64_t entryBytes = 0;
+  // False when the reader failed (the reader may notice a false size before
+  // we do, so the size is compared first).
+  bool stream(archive* reader, int out, const std::string& path, uint64_t& entryBytes) {
     while (true) {
       la_ssize_t n = ::archive_read_data(reader, buffer_.data(), buffer_.size());
-      if (n == 0) return entryBytes;
-      if (n < 0) throw ShellError("Could not extract mod archive entry " + path + ": " + archiveError(reader));
+      if (n == 0) return true;
+      if (n < 0) return false;
       entryBytes += static_cast<uint64_t>(n);
       totalBytes_ += static_cast<uint64_t>(n);
-      if (entryBytes > kMaxImportFileBytes || totalBytes_ > kMaxImportTotalBytes) throw ShellError(kExtractionLimit);
+      if (entryBytes > kMaxImportFileBytes || totalBytes_ > kMaxImportTotalBytes)
+        throw ShellError(kExtractionLimit);
       for (la_ssize_t written = 0; written < n;) {
         ssize_t w = ::write(out, buffer_.data() + written, static_cast<size_t>(n - written));
         if (w < 0 && errno == EINTR) continue;
         if (w < 0) failWithOsError("Could not write extracted mod file " + path + ": ", lastOsError());
         written += w;
       }
-      report(progress_, {.stage = ImportProgress::Stage::Copying,
-                         .doneFiles = written_.size(),
-                         .doneBytes = totalBytes_});
+      report(
+          progress_,
+          {.stage = ImportProgress::Stage::Copying, .doneFiles = written_.size(), .doneBytes = totalBytes_});
     }
   }
 

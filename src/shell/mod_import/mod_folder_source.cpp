@@ -35,7 +35,8 @@ struct FolderFile {
 }  // namespace
 
 const WalkTexts& modFolderWalkTexts() {
-  static const WalkTexts texts{"Could not inspect mod files: ", "Symbolic links are not supported in a mod folder: "};
+  static const WalkTexts texts{"Could not inspect mod files: ",
+                               "Symbolic links are not supported in a mod folder: "};
   return texts;
 }
 
@@ -52,7 +53,8 @@ std::string fillFromModFolder(const std::string& sourcePath, const std::string& 
   std::error_code error;
   const std::string folder = canonicalPath(sourcePath, error);
   if (error) failWithOsError("Could not open the selected mod folder: ", error);
-  if (entryKind(folder, error) != EntryKind::Directory) throw ShellError("The selected mod path is not a folder.");
+  if (entryKind(folder, error) != EntryKind::Directory)
+    throw ShellError("The selected mod path is not a folder.");
   std::string sourceName = folder.substr(folder.rfind('/') + 1);
   if (sourceName.empty()) sourceName = kFallbackModSourceName;
 
@@ -75,7 +77,8 @@ std::string fillFromModFolder(const std::string& sourcePath, const std::string& 
   if (error) failWithOsError("Could not create mod folder: ", error);
   FolderMaker folders(std::move(stagingFd));
   std::set<std::string> seen;
-  ImportProgress done{.stage = ImportProgress::Stage::Copying, .totalFiles = files.size(), .totalBytes = totalBytes};
+  ImportProgress done{
+      .stage = ImportProgress::Stage::Copying, .totalFiles = files.size(), .totalBytes = totalBytes};
   for (const FolderFile& entry : files) {
     if (!seen.insert(text::toLowerAscii(entry.path)).second) {
       throw ShellError("Case-insensitive filename collision: " + entry.path);

@@ -45,7 +45,8 @@ Staging createStaging(const std::string& root) {
 
 void commit(const Staging& staging, const std::string& root) {
   std::string target = root + "/" + staging.token;
-  if (std::error_code error = removeTree(target)) failWithOsError("Could not replace the previous mod import: ", error);
+  if (std::error_code error = removeTree(target))
+    failWithOsError("Could not replace the previous mod import: ", error);
   if (::rename(staging.path.c_str(), target.c_str()) != 0) {
     failWithOsError("Could not commit the mod import: ", lastOsError());
   }
@@ -61,7 +62,8 @@ ModImportResult importModSource(const AppData& appData, const std::vector<std::s
   if (!directory && sourceKind != "archives") throw ShellError("Unsupported mod import type: " + sourceKind);
 
   const std::string root = appData.modImportRoot();
-  if (std::error_code error = createFolders(root)) failWithOsError("Could not create the mod import folder: ", error);
+  if (std::error_code error = createFolders(root))
+    failWithOsError("Could not create the mod import folder: ", error);
   Staging staging = createStaging(root);
   try {
     ModImportResult result;
@@ -102,7 +104,8 @@ void clearModImports(const AppData& appData) {
       failWithOsError("Could not inspect a previous mod import: ", lastOsError());
     }
     if (S_ISDIR(info.st_mode)) {
-      if ((error = removeTree(root + "/" + name))) failWithOsError("Could not clear a previous mod import: ", error);
+      if ((error = removeTree(root + "/" + name)))
+        failWithOsError("Could not clear a previous mod import: ", error);
     } else if (S_ISREG(info.st_mode)) {
       if (::unlinkat(rootFd.get(), name.c_str(), 0) != 0) {
         failWithOsError("Could not clear a previous mod import file: ", lastOsError());

@@ -15,7 +15,9 @@ int hexValue(char c) {
   return -1;
 }
 
-bool isAsciiAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -54,8 +56,8 @@ bool isSafeResourceSegment(std::string_view segment) {
 }
 
 bool isValidImportToken(std::string_view token) {
-  return !token.empty() &&
-         std::all_of(token.begin(), token.end(), [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '_'; });
+  return !token.empty() && std::all_of(token.begin(), token.end(),
+                                       [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '_'; });
 }
 
 }  // namespace veldrun::shell

@@ -76,9 +76,13 @@ SchemeResponse serveFile(const FileLookup& lookup) {
   return respond(200, mimeTypeForPath(*resolved), ResponseBody::fromFile(std::move(file), info.st_size));
 }
 
-bool isOptions(std::string_view method) { return text::equalsIgnoreCase(method, "OPTIONS"); }
+bool isOptions(std::string_view method) {
+  return text::equalsIgnoreCase(method, "OPTIONS");
+}
 
-SchemeResponse optionsResponse() { return respond(204, "text/plain", ResponseBody()); }
+SchemeResponse optionsResponse() {
+  return respond(204, "text/plain", ResponseBody());
+}
 
 bool allSafe(const std::vector<std::string>& segments, size_t from) {
   for (size_t i = from; i < segments.size(); ++i) {

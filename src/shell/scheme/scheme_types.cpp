@@ -45,7 +45,8 @@ size_t ResponseBody::readAt(uint64_t offset, std::span<uint8_t> out) const {
 }
 
 std::vector<uint8_t> ResponseBody::readAll() const {
-  if (size_ > std::numeric_limits<size_t>::max() / 2) throw IOError("the body is too large to hold in memory");
+  if (size_ > std::numeric_limits<size_t>::max() / 2)
+    throw IOError("the body is too large to hold in memory");
   std::vector<uint8_t> bytes(static_cast<size_t>(size_));
   readAt(0, bytes);
   return bytes;
