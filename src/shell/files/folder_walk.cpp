@@ -87,6 +87,15 @@ class Walk {
 
 }  // namespace
 
+std::string joinWithSlashes(const std::vector<std::string>& segments) {
+  std::string path;
+  for (const std::string& segment : segments) {
+    if (!path.empty()) path.push_back('/');
+    path += segment;
+  }
+  return path;
+}
+
 void walkFolder(const std::string& root, const WalkTexts& texts,
                 const std::function<void(WalkedFile&&)>& visit) {
   std::error_code error;

@@ -24,6 +24,9 @@ struct WalkTexts {
   std::string_view linkRefused;      // "Symbolic links are not supported in the game folder: "
 };
 
+// Path segments joined with "/".
+std::string joinWithSlashes(const std::vector<std::string>& segments);
+
 // Walks the folder at `root` (a canonical path) and hands every regular file
 // to `visit`, which may throw to stop the walk. Failures throw ShellError:
 // "Could not read " + folder + ": " + error, entryUnreadable + error,

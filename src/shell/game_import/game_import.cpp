@@ -36,15 +36,6 @@ std::string parentOf(const std::string& path) {
   return path.substr(0, path.rfind('/'));
 }
 
-std::string joinComponents(const std::vector<std::string>& components) {
-  std::string joined;
-  for (const std::string& part : components) {
-    if (!joined.empty()) joined.push_back('/');
-    joined += part;
-  }
-  return joined;
-}
-
 // A name the import may store: not empty, "." or "..", no NUL, ":" or "\"
 // (a backslash is a plain character here, but a separator where the import
 // may be read back), at most 255 bytes.
@@ -73,7 +64,7 @@ std::vector<SourceRecord> gatherRecords(const std::string& root, uint64_t& total
     }
     if (file.components.size() > kMaxPathComponents)
       throw ShellError("Invalid game-resource path: " + file.fullPath);
-    std::string walkPath = joinComponents(file.components);
+    std::string walkPath = joinWithSlashes(file.components);
     if (text::equalsIgnoreCase(walkPath, kManifestFileName)) return;
     if (file.size > kMaxImportFileBytes) throw ShellError("Game file is larger than 2 GiB: " + walkPath);
     if (records.size() >= kMaxImportFiles)
@@ -106,7 +97,7 @@ void assignFinalPaths(std::vector<SourceRecord>& records, uint64_t& totalBytes) 
   std::set<std::string> seen;
   for (SourceRecord& record : records) {
     record.finalComponents = stripGameRoot(record.file.components, prefix);
-    record.finalPath = joinComponents(record.finalComponents);
+    record.finalPath = joinWithSlashes(record.finalComponents);
     if (record.finalPath.empty()) continue;
     if (text::equalsIgnoreCase(record.finalPath, kManifestFileName)) {
       totalBytes -= record.file.size;

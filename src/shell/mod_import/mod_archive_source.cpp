@@ -58,15 +58,6 @@ std::string archiveError(archive* reader) {
   return message ? message : "unknown archive error";
 }
 
-std::string joined(const std::vector<std::string>& segments) {
-  std::string path;
-  for (const std::string& segment : segments) {
-    if (!path.empty()) path.push_back('/');
-    path += segment;
-  }
-  return path;
-}
-
 class ArchiveExtraction {
  public:
   ArchiveExtraction(const std::string& staging, const ProgressListener& progress)
@@ -129,7 +120,7 @@ class ArchiveExtraction {
     if (!name) throw ShellError("Could not read mod archive entry: the entry name is not readable text");
     std::optional<std::vector<std::string>> segments = importedPathSegments(name);
     if (!segments || ::archive_entry_filetype(entry) == AE_IFDIR) return;
-    std::string path = joined(*segments);
+    std::string path = joinWithSlashes(*segments);
     if (::archive_entry_filetype(entry) != AE_IFREG) {
       log::warn("Shell", "Skipping mod archive entry {}: only plain files are imported", path);
       return;

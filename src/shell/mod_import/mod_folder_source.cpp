@@ -17,15 +17,6 @@ namespace veldrun::shell {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& segments) {
-  std::string path;
-  for (const std::string& segment : segments) {
-    if (!path.empty()) path.push_back('/');
-    path += segment;
-  }
-  return path;
-}
-
 struct FolderFile {
   WalkedFile file;
   std::vector<std::string> segments;
@@ -41,7 +32,7 @@ const WalkTexts& modFolderWalkTexts() {
 }
 
 std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file) {
-  std::string relative = joined(file.components);
+  std::string relative = joinWithSlashes(file.components);
   if (relative.find('\\') != std::string::npos) throw ShellError("Unsafe imported path: " + relative);
   std::optional<std::vector<std::string>> segments = importedPathSegments(relative);
   if (!segments) throw ShellError("Imported file has an empty path: " + file.fullPath);
@@ -62,7 +53,7 @@ std::string fillFromModFolder(const std::string& sourcePath, const std::string& 
   uint64_t totalBytes = 0;
   walkFolder(folder, modFolderWalkTexts(), [&](WalkedFile&& file) {
     std::vector<std::string> segments = importedPathOfWalkedFile(file);
-    std::string path = joined(segments);
+    std::string path = joinWithSlashes(segments);
     if (file.size > kMaxImportFileBytes) throw ShellError("Mod file is larger than 2 GiB: " + path);
     if (files.size() >= kMaxImportFiles) throw ShellError("The selected mod contains too many files.");
     totalBytes += file.size;
@@ -102,7 +93,7 @@ std::vector<ModImportFile> listModStaging(const std::string& staging) {
   std::map<std::string, ModImportFile> byLowerPath;  // sorted as the result must be
   uint64_t totalBytes = 0;
   walkFolder(staging, modFolderWalkTexts(), [&](WalkedFile&& file) {
-    std::string path = joined(importedPathOfWalkedFile(file));
+    std::string path = joinWithSlashes(importedPathOfWalkedFile(file));
     std::string key = text::toLowerAscii(path);
     if (byLowerPath.contains(key)) throw ShellError("Case-insensitive filename collision: " + path);
     totalBytes += file.size;
