@@ -16,14 +16,10 @@ bool isUnsafeSegment(std::string_view segment) {
          segment.find(':') != std::string_view::npos;
 }
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 // Normalises into `out`; returns the error text, or an empty one on success.
 std::string normalizeInto(std::string_view path, std::string& out) {
   if ((!path.empty() && (path[0] == '/' || path[0] == '\\')) || isDriveLetter(path)) {
-    return "Absolute game path is not allowed: " + quoted(path);
+    return "Absolute game path is not allowed: " + quotedName(path);
   }
   out.clear();
   out.reserve(path.size());
@@ -33,13 +29,13 @@ std::string normalizeInto(std::string_view path, std::string& out) {
     while (end < path.size() && path[end] != '/' && path[end] != '\\') ++end;
     std::string_view segment = path.substr(start, end - start);
     if (!segment.empty() && segment != ".") {
-      if (isUnsafeSegment(segment)) return "Unsafe game path: " + quoted(path);
+      if (isUnsafeSegment(segment)) return "Unsafe game path: " + quotedName(path);
       if (!out.empty()) out.push_back('/');
       out.append(segment);
     }
     start = end + 1;
   }
-  if (out.empty()) return "Empty game path: " + quoted(path);
+  if (out.empty()) return "Empty game path: " + quotedName(path);
   return {};
 }
 
@@ -69,6 +65,8 @@ std::optional<std::string> tryCanonicalGameKey(std::string_view path) {
   }
   return normalized;
 }
+
+std::string quotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 std::string_view gamePathLeaf(std::string_view normalizedPath) {
   size_t slash = normalizedPath.rfind('/');

@@ -25,6 +25,9 @@ std::optional<std::string> tryNormalizeGamePath(std::string_view path);
 std::string canonicalGameKey(std::string_view path);
 std::optional<std::string> tryCanonicalGameKey(std::string_view path);
 
+// The name in double quotes, as messages about files show it.
+std::string quotedName(std::string_view name);
+
 // The last segment of a normalised path.
 std::string_view gamePathLeaf(std::string_view normalizedPath);
 

@@ -14,10 +14,6 @@ namespace {
 // Beyond this many remembered lookups the cache starts over.
 constexpr size_t kLookupCacheLimit = 1 << 16;
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 ArchiveMatch matchOf(const ArchiveDescriptor& descriptor) {
   return {descriptor.filename, descriptor.layer,        descriptor.priority,  descriptor.source,
           descriptor.profile,  descriptor.campaignOnly, descriptor.provenance};
@@ -58,7 +54,7 @@ bool VirtualFileSystem::addArchive(std::shared_ptr<const Archive> archive, std::
   if (archive->canChange()) changeable_.push_back(archive.get());
   stack_.insert(position, Mounted{std::move(archive), std::move(descriptor), std::move(key)});
   contentChanged();
-  log::info("VFS", "Added archive {} to VFS", quoted(filename));
+  log::info("VFS", "Added archive {} to VFS", quotedName(filename));
   return true;
 }
 
@@ -93,7 +89,7 @@ bool VirtualFileSystem::removeArchive(std::string_view name) {
     if (mounted.archive->canChange()) changeable_.push_back(mounted.archive.get());
   }
   contentChanged();
-  log::info("VFS", "Removed archive {} from VFS", quoted(filename));
+  log::info("VFS", "Removed archive {} from VFS", quotedName(filename));
   return true;
 }
 
@@ -151,7 +147,7 @@ std::optional<VirtualFileSystem::Found> VirtualFileSystem::findFile(std::string_
 
 VirtualFile VirtualFileSystem::openFile(std::string_view name) const {
   std::optional<Found> found = findFile(name);
-  if (!found) throw FileNotFoundError("File " + quoted(name) + " not found in VFS");
+  if (!found) throw FileNotFoundError("File " + quotedName(name) + " not found in VFS");
   // Consumers see the name they asked for.
   return VirtualFile(std::move(found->file.stream()), std::string(name));
 }
