@@ -66,7 +66,9 @@ std::optional<std::string> tryCanonicalGameKey(std::string_view path) {
   return normalized;
 }
 
-std::string quotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string quotedName(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
 
 std::string_view gamePathLeaf(std::string_view normalizedPath) {
   size_t slash = normalizedPath.rfind('/');
