@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
 #include "engine/storage/storage_errors.h"
@@ -74,9 +76,7 @@ int writeNewFile(const fs::path& path, std::span<const uint8_t> bytes) {
 
 std::string temporaryName(std::string_view leaf) {
   static std::mt19937_64 random{std::random_device{}()};
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-  return "." + std::string(leaf) + ".writing-" + suffix;
+  return fmt::format(".{}.writing-{:016x}", leaf, random());
 }
 
 }  // namespace

@@ -19,13 +19,6 @@ bool containsIgnoreCase(std::string_view text, std::string_view part) {
   return text::toLowerAscii(text).find(part) != std::string::npos;
 }
 
-ArchiveDescriptorFields fieldsOf(ResourceLayer layer, const char* source) {
-  ArchiveDescriptorFields fields;
-  fields.layer = layer;
-  fields.source = source;
-  return fields;
-}
-
 }  // namespace
 
 std::vector<std::string> implicitMixNames(GameEdition edition) {
@@ -72,16 +65,19 @@ std::vector<std::string> extraMixNames(const GameProfile& profile) {
 ArchiveDescriptorFields defaultDescriptorFor(std::string_view name) {
   static const std::regex numbered(R"((ecache|expand|elocal)(md|mo)?\d\d\.mix)", std::regex::icase);
   std::string leaf(name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1));
-  if (std::regex_match(leaf, numbered)) return fieldsOf(ResourceLayer::ModPatch, "mod");
-  if (containsIgnoreCase(leaf, "bw")) return fieldsOf(ResourceLayer::ExtensionRuntime, "engine");
-  if (containsIgnoreCase(leaf, "md")) return fieldsOf(ResourceLayer::Expansion, "game");
-  return fieldsOf(ResourceLayer::BaseGame, "game");
+  if (std::regex_match(leaf, numbered))
+    return ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch, "mod");
+  if (containsIgnoreCase(leaf, "bw"))
+    return ArchiveDescriptorFields::ofLayer(ResourceLayer::ExtensionRuntime, "engine");
+  if (containsIgnoreCase(leaf, "md"))
+    return ArchiveDescriptorFields::ofLayer(ResourceLayer::Expansion, "game");
+  return ArchiveDescriptorFields::ofLayer(ResourceLayer::BaseGame, "game");
 }
 
 ArchiveDescriptorFields extraArchiveDescriptor(std::string_view name) {
-  if (containsIgnoreCase(name, "mo")) return fieldsOf(ResourceLayer::ModPatch, "mod");
-  if (containsIgnoreCase(name, "md")) return fieldsOf(ResourceLayer::ModCore, "mod");
-  return fieldsOf(ResourceLayer::ModPatch, "mod");
+  if (containsIgnoreCase(name, "mo")) return ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch, "mod");
+  if (containsIgnoreCase(name, "md")) return ArchiveDescriptorFields::ofLayer(ResourceLayer::ModCore, "mod");
+  return ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch, "mod");
 }
 
 bool isCampaignArchiveLeaf(std::string_view leaf) {

@@ -104,7 +104,8 @@ std::vector<std::string> VirtualFileSystem::listArchives() const {
 
 void VirtualFileSystem::contentChanged() {
   ++contentGeneration_;
-  lookupCache_.clear();
+  requestedCache_.clear();
+  canonicalCache_.clear();
 }
 
 uint64_t VirtualFileSystem::changeableRevisionSum() const {
@@ -114,15 +115,25 @@ uint64_t VirtualFileSystem::changeableRevisionSum() const {
 }
 
 std::ptrdiff_t VirtualFileSystem::winnerIndex(std::string_view name) const {
+  uint64_t revisions = changeableRevisionSum();
+  if (revisions != cachedRevisionSum_ || requestedCache_.size() >= kLookupCacheLimit) {
+    requestedCache_.clear();
+    canonicalCache_.clear();
+    cachedRevisionSum_ = revisions;
+  }
+  // Consumers ask for the same spellings again and again: answer those
+  // without normalising.
+  if (auto cached = requestedCache_.find(name); cached != requestedCache_.end()) return cached->second;
+  std::ptrdiff_t winner = canonicalWinner(name);
+  requestedCache_.emplace(std::string(name), winner);
+  return winner;
+}
+
+std::ptrdiff_t VirtualFileSystem::canonicalWinner(std::string_view name) const {
   std::optional<std::string> normalized = tryNormalizeGamePath(name);
   if (!normalized) return -1;
   std::string key = text::toLowerAscii(*normalized);
-  uint64_t revisions = changeableRevisionSum();
-  if (revisions != cachedRevisionSum_ || lookupCache_.size() >= kLookupCacheLimit) {
-    lookupCache_.clear();
-    cachedRevisionSum_ = revisions;
-  }
-  if (auto cached = lookupCache_.find(key); cached != lookupCache_.end()) return cached->second;
+  if (auto cached = canonicalCache_.find(key); cached != canonicalCache_.end()) return cached->second;
   std::ptrdiff_t winner = -1;
   for (size_t i = 0; i < stack_.size(); ++i) {
     if (stack_[i].archive->containsFile(*normalized)) {
@@ -130,7 +141,7 @@ std::ptrdiff_t VirtualFileSystem::winnerIndex(std::string_view name) const {
       break;
     }
   }
-  lookupCache_.emplace(std::move(key), winner);
+  canonicalCache_.emplace(std::move(key), winner);
   return winner;
 }
 
