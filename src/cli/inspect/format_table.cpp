@@ -2,8 +2,10 @@
 
 namespace veldrun::cli {
 
+FileInspector mixInspector();
+
 const std::vector<FileInspector>& fileInspectors() {
-  static const std::vector<FileInspector> inspectors = {};
+  static const std::vector<FileInspector> inspectors = {mixInspector()};
   return inspectors;
 }
 
