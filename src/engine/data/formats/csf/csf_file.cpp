@@ -23,7 +23,8 @@ class CsfReader {
       log::error(kComponent, "Not enough data for the header ({} bytes). Stopping.", bytes_.size());
       return;
     }
-    position_ = 8;  // magic and version are not used
+    position_ = 4;  // the magic is not checked
+    out_.version = readInt32();
     int32_t labelCount = readInt32();
     position_ += 8;  // string count and reserved
     out_.language = static_cast<CsfLanguage>(readInt32());
@@ -89,6 +90,7 @@ class CsfReader {
       position_ += 2;
     }
     if (hasExtra && !skipExtra(label)) return std::nullopt;
+    ++out_.valueCount;
     return text::utf16ToUtf8(units);
   }
 

@@ -38,6 +38,9 @@ class CsfFile {
 
   // As stored in the header, or detected from THEME:INTRO when the header says 0 or Unknown.
   CsfLanguage language = CsfLanguage::EnglishUS;
+  // Read for inspection only: the header's version and how many value pairs were read.
+  int32_t version = 0;
+  size_t valueCount = 0;
   // Upper-cased label to UTF-8 text, in file order (a repeated label keeps its first place).
   StringMap<std::string> data;
 
