@@ -4,8 +4,11 @@
 
 namespace veldrun::cli {
 
+FileInspector mixInspector();
+
 const std::vector<FileInspector>& fileInspectors() {
   static const std::vector<FileInspector> inspectors = {
+      mixInspector(),
       iniInspector(),
       csfInspector(),
       mapInspector(),
