@@ -17,91 +17,57 @@ std::optional<std::string> tagField(std::string_view text) {
   return std::string(text);
 }
 
-// The fields every techno shares: owner, name, health, rx, ry.
-MapTechno technoBase(MapObjectType type, std::vector<std::string> fields) {
-  MapTechno techno;
-  techno.type = type;
-  techno.owner = at(fields, 0);
-  techno.name = at(fields, 1);
-  techno.health = leadingInteger(at(fields, 2));
-  techno.rx = leadingInteger(at(fields, 3));
-  techno.ry = leadingInteger(at(fields, 4));
-  techno.rawValues = std::move(fields);
-  return techno;
+// Where each list keeps its fields. A negative position counts from the end
+// (-1 is the last field); an unset one is not stored by that list.
+struct TechnoLayout {
+  std::string_view section;
+  MapObjectType type;
+  size_t minimumFields;
+  std::string_view invalidName;  // empty: short entries are skipped silently
+  std::optional<int> direction, tag, veterancy, onBridge, mission, group, autocreate, poweredOn, subCell;
+};
+
+constexpr TechnoLayout kStructures{
+    "Structures", MapObjectType::Structure, 16, {}, {}, 6, {}, {}, 10, 11, 12, 9, {}};
+constexpr TechnoLayout kVehicles{"Units", MapObjectType::Vehicle, 12, "Vehicle", 5, 7, 8, 10, 11, 12, 13, {},
+                                 {}};
+constexpr TechnoLayout kInfantry{
+    "Infantry", MapObjectType::Infantry, 9, "Infantry", 7, 8, 9, 11, 12, 13, 14, {}, 5};
+constexpr TechnoLayout kAircraft{"Aircraft", MapObjectType::Aircraft, 0, {}, 5, 7, 8, -4, -3, -2, -1, {}, {}};
+
+std::string_view fieldAt(const std::vector<std::string>& fields, std::optional<int> position) {
+  if (!position) return {};
+  if (*position >= 0) return at(fields, static_cast<size_t>(*position));
+  size_t fromEnd = static_cast<size_t>(-*position);
+  return fromEnd <= fields.size() ? std::string_view(fields[fields.size() - fromEnd]) : std::string_view();
 }
 
-void readStructures(const IniFile& ini, MapContents& map) {
-  forEachValue(ini, "Structures", [&](const std::string&, const std::string& value) {
+void readTechnoList(const IniFile& ini, const TechnoLayout& layout, std::vector<MapTechno>& out) {
+  forEachValue(ini, layout.section, [&](const std::string&, const std::string& value) {
     std::vector<std::string> fields = map_fields::split(value);
-    if (fields.size() < 16) return;
-    MapTechno s = technoBase(MapObjectType::Structure, std::move(fields));
-    const auto& f = s.rawValues;
-    s.tag = tagField(at(f, 6));
-    s.poweredOn = leadingInteger(at(f, 9)) != 0;
-    s.mission = at(f, 10);
-    s.group = leadingInteger(at(f, 11));
-    s.autocreate = leadingInteger(at(f, 12)) != 0;
-    map.structures.push_back(std::move(s));
-  });
-}
-
-void readVehicles(const IniFile& ini, MapContents& map) {
-  forEachValue(ini, "Units", [&](const std::string&, const std::string& value) {
-    std::vector<std::string> fields = map_fields::split(value);
-    if (fields.size() < 12) {
-      log::warn(kComponent, "Invalid Vehicle entry: \"{}\"", value);
+    if (fields.size() < layout.minimumFields) {
+      if (!layout.invalidName.empty())
+        log::warn(kComponent, "Invalid {} entry: \"{}\"", layout.invalidName, value);
       return;
     }
-    MapTechno v = technoBase(MapObjectType::Vehicle, std::move(fields));
-    const auto& f = v.rawValues;
-    v.direction = leadingInteger(at(f, 5));
-    v.tag = tagField(at(f, 7));
-    v.veterancy = leadingInteger(at(f, 8));
-    v.onBridge = at(f, 10) == "1";
-    v.mission = at(f, 11);
-    v.group = leadingInteger(at(f, 12));
-    v.autocreate = leadingInteger(at(f, 13)) != 0;
-    map.vehicles.push_back(std::move(v));
-  });
-}
-
-void readInfantry(const IniFile& ini, MapContents& map) {
-  forEachValue(ini, "Infantry", [&](const std::string&, const std::string& value) {
-    std::vector<std::string> fields = map_fields::split(value);
-    if (fields.size() < 9) {
-      log::warn(kComponent, "Invalid Infantry entry: \"{}\"", value);
-      return;
-    }
-    MapTechno i = technoBase(MapObjectType::Infantry, std::move(fields));
-    const auto& f = i.rawValues;
-    i.subCell = leadingInteger(at(f, 5));
-    i.direction = leadingInteger(at(f, 7));
-    i.tag = tagField(at(f, 8));
-    i.veterancy = leadingInteger(at(f, 9));
-    i.onBridge = at(f, 11) == "1";
-    i.mission = at(f, 12);
-    i.group = leadingInteger(at(f, 13));
-    i.autocreate = leadingInteger(at(f, 14)) != 0;
-    map.infantries.push_back(std::move(i));
-  });
-}
-
-void readAircraft(const IniFile& ini, MapContents& map) {
-  forEachValue(ini, "Aircraft", [&](const std::string&, const std::string& value) {
-    MapTechno a = technoBase(MapObjectType::Aircraft, map_fields::split(value));
-    const auto& f = a.rawValues;
-    a.direction = leadingInteger(at(f, 5));
-    a.tag = tagField(at(f, 7));
-    a.veterancy = leadingInteger(at(f, 8));
-    // The last four fields, counted from the end.
-    if (f.size() >= 4) {
-      size_t n = f.size();
-      a.onBridge = f[n - 4] == "1";
-      a.mission = f[n - 3];
-      a.group = leadingInteger(f[n - 2]);
-      a.autocreate = leadingInteger(f[n - 1]) != 0;
-    }
-    map.aircrafts.push_back(std::move(a));
+    MapTechno t;
+    t.type = layout.type;
+    t.owner = at(fields, 0);
+    t.name = at(fields, 1);
+    t.health = leadingInteger(at(fields, 2));
+    t.rx = leadingInteger(at(fields, 3));
+    t.ry = leadingInteger(at(fields, 4));
+    t.direction = leadingInteger(fieldAt(fields, layout.direction));
+    t.tag = tagField(fieldAt(fields, layout.tag));
+    t.veterancy = leadingInteger(fieldAt(fields, layout.veterancy));
+    t.onBridge = fieldAt(fields, layout.onBridge) == "1";
+    t.mission = fieldAt(fields, layout.mission);
+    t.group = leadingInteger(fieldAt(fields, layout.group));
+    t.autocreate = leadingInteger(fieldAt(fields, layout.autocreate)) != 0;
+    t.poweredOn = leadingInteger(fieldAt(fields, layout.poweredOn)) != 0;
+    t.subCell = leadingInteger(fieldAt(fields, layout.subCell));
+    t.rawValues = std::move(fields);
+    out.push_back(std::move(t));
   });
 }
 
@@ -118,10 +84,10 @@ void readWaypoints(const IniFile& ini, MapContents& map) {
 }
 
 void readTechnos(const IniFile& ini, MapContents& map) {
-  readStructures(ini, map);
-  readVehicles(ini, map);
-  readInfantry(ini, map);
-  readAircraft(ini, map);
+  readTechnoList(ini, kStructures, map.structures);
+  readTechnoList(ini, kVehicles, map.vehicles);
+  readTechnoList(ini, kInfantry, map.infantries);
+  readTechnoList(ini, kAircraft, map.aircrafts);
 }
 
 void readTerrainAndSmudges(const IniFile& ini, MapContents& map) {
