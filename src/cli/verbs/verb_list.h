@@ -9,9 +9,11 @@ namespace veldrun::cli {
 
 void registerInspectVerbs(VerbRegistry& verbs);
 void registerMixVerbs(VerbRegistry& verbs);
+void registerShellVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
+    &registerShellVerbs,
     &registerInspectVerbs,
     &registerMixVerbs,
     &registerPendingVerbs,
