@@ -15,7 +15,7 @@ AppDataLock AppDataLock::acquire(const std::string& folder) {
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       throw AppDataInUseError("Another Veldrun process is using the app data folder " + folder +
-                       "; close it and try again.");
+                              "; close it and try again.");
     }
     failWithOsError("Could not lock the app data folder: ", lastOsError());
   }

@@ -25,7 +25,8 @@ std::optional<GameImportStatus> gameImportStatus(const std::string& root) {
   text << in.rdbuf();
   std::optional<GameManifest> manifest = parseManifest(text.str());
   if (!manifest) return std::nullopt;
-  GameImportStatus status{.generation = manifest->generation, .fileCount = manifest->files.size(), .totalBytes = 0};
+  GameImportStatus status{
+      .generation = manifest->generation, .fileCount = manifest->files.size(), .totalBytes = 0};
   for (const ManifestEntry& entry : manifest->files) status.totalBytes += entry.size;
   return status;
 }

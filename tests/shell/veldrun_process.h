@@ -8,6 +8,7 @@
 namespace veldrun::testing {
 
 // veldrun --data-dir DATA followed by `arguments`.
-std::vector<std::string> veldrunCommand(const std::filesystem::path& data, std::vector<std::string> arguments);
+std::vector<std::string> veldrunCommand(const std::filesystem::path& data,
+                                        std::vector<std::string> arguments);
 
 }  // namespace veldrun::testing

@@ -35,7 +35,8 @@ int percentOf(const shell::ImportProgress& progress) {
 
 }  // namespace
 
-ImportProgressDisplay::ImportProgressDisplay(std::FILE* out) : out_(out), terminal_(::isatty(::fileno(out)) == 1) {}
+ImportProgressDisplay::ImportProgressDisplay(std::FILE* out)
+    : out_(out), terminal_(::isatty(::fileno(out)) == 1) {}
 
 std::string ImportProgressDisplay::describe(const shell::ImportProgress& progress, int percent) const {
   std::string text = stageName(progress.stage);
@@ -72,7 +73,8 @@ void ImportProgressDisplay::update(const shell::ImportProgress& progress) {
     barOpen_ = true;
     lastDraw_ = now;
   } else {
-    bool due = newStage || (percent >= 0 ? percent != percent_ : mib / kPlainStepMiB != shownMiB_ / kPlainStepMiB);
+    bool due =
+        newStage || (percent >= 0 ? percent != percent_ : mib / kPlainStepMiB != shownMiB_ / kPlainStepMiB);
     if (!due) return;
     std::fprintf(out_, "%s\n", describe(progress, percent).c_str());
   }

@@ -40,8 +40,8 @@ struct ImportOptions {
 
 // Housekeeping, then one command with a progress display; prints the answer
 // with `print` (or as JSON) or the failure text.
-int runShellCommand(const GlobalOptions& global, const char* command, const nlohmann::json& arguments, bool json,
-                    const std::function<void(const OrderedJson&)>& print) {
+int runShellCommand(const GlobalOptions& global, const char* command, const nlohmann::json& arguments,
+                    bool json, const std::function<void(const OrderedJson&)>& print) {
   shell::AppData appData(global.dataDir);
   std::optional<shell::AppDataLock> lock;
   try {
@@ -72,11 +72,13 @@ void printGameImport(const OrderedJson& value) {
 void printModImport(const OrderedJson& value) {
   uint64_t bytes = 0;
   for (const auto& file : value["files"]) bytes += file["size"].get<uint64_t>();
-  std::cout << fmt::format("Imported mod \"{}\" as {}: {} files ({} bytes). It is kept until Veldrun next starts.\n",
-                           value["sourceName"].get<std::string>(), value["token"].get<std::string>(),
-                           value["files"].size(), bytes);
+  std::cout << fmt::format(
+      "Imported mod \"{}\" as {}: {} files ({} bytes). It is kept until Veldrun next starts.\n",
+      value["sourceName"].get<std::string>(), value["token"].get<std::string>(), value["files"].size(),
+      bytes);
   for (const auto& file : value["files"]) {
-    std::cout << fmt::format("  {} ({} bytes)\n", file["path"].get<std::string>(), file["size"].get<uint64_t>());
+    std::cout << fmt::format("  {} ({} bytes)\n", file["path"].get<std::string>(),
+                             file["size"].get<uint64_t>());
   }
 }
 
@@ -91,7 +93,10 @@ OrderedJson statusJson(const std::string& folder, const shell::ImportStatus& sta
   for (const shell::ModImportStatus& mod : status.modImports) {
     mods.push_back({{"token", mod.token}, {"fileCount", mod.fileCount}, {"totalBytes", mod.totalBytes}});
   }
-  return {{"appDataFolder", folder}, {"gameResources", game}, {"modImports", mods}, {"inUseByAnotherProcess", inUse}};
+  return {{"appDataFolder", folder},
+          {"gameResources", game},
+          {"modImports", mods},
+          {"inUseByAnotherProcess", inUse}};
 }
 
 void printStatus(const std::string& folder, const shell::ImportStatus& status, bool inUse) {
@@ -141,7 +146,8 @@ void registerShellVerbs(VerbRegistry& verbs) {
   auto game = std::make_shared<ImportOptions>();
   CLI::App* importGame = verbs.add("import-game", "Import a game installation folder", [game, &verbs] {
     nlohmann::json arguments{{"sourcePath", absolutePath(game->paths.front())}};
-    return runShellCommand(verbs.global(), shell::kImportGameDirectoryCommand, arguments, game->json, printGameImport);
+    return runShellCommand(verbs.global(), shell::kImportGameDirectoryCommand, arguments, game->json,
+                           printGameImport);
   });
   importGame->add_option("dir", game->paths, "The Red Alert 2 / Yuri's Revenge folder (or a folder above it)")
       ->required()
@@ -152,16 +158,21 @@ void registerShellVerbs(VerbRegistry& verbs) {
   CLI::App* importMod = verbs.add("import-mod", "Import mod folders or ZIP archives", [mod, &verbs] {
     nlohmann::json paths = nlohmann::json::array();
     for (const std::string& path : mod->paths) paths.push_back(absolutePath(path));
-    nlohmann::json arguments{{"sourcePaths", paths}, {"sourceKind", mod->archives ? "archives" : "directory"}};
-    return runShellCommand(verbs.global(), shell::kImportModSourceCommand, arguments, mod->json, printModImport);
+    nlohmann::json arguments{{"sourcePaths", paths},
+                             {"sourceKind", mod->archives ? "archives" : "directory"}};
+    return runShellCommand(verbs.global(), shell::kImportModSourceCommand, arguments, mod->json,
+                           printModImport);
   });
-  importMod->add_option("paths", mod->paths, "One extracted mod folder, or ZIP archives with --archives")->required();
-  importMod->add_flag("--archives", mod->archives, "The paths are ZIP archives (later ones override earlier ones)");
+  importMod->add_option("paths", mod->paths, "One extracted mod folder, or ZIP archives with --archives")
+      ->required();
+  importMod->add_flag("--archives", mod->archives,
+                      "The paths are ZIP archives (later ones override earlier ones)");
   importMod->add_flag("--json", mod->json, "Print the answer as JSON");
 
   auto statusJsonFlag = std::make_shared<bool>(false);
-  CLI::App* status = verbs.add("status", "Show what is imported",
-                               [statusJsonFlag, &verbs] { return runStatus(verbs.global(), *statusJsonFlag); });
+  CLI::App* status = verbs.add("status", "Show what is imported", [statusJsonFlag, &verbs] {
+    return runStatus(verbs.global(), *statusJsonFlag);
+  });
   status->add_flag("--json", *statusJsonFlag, "Print the status as one JSON object");
 }
 
