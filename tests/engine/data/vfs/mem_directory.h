@@ -38,6 +38,14 @@ class MemDirectory final : public GameDirectory {
     }
     return paths;
   }
+  std::shared_ptr<const GameDirectory> subdirectory(std::string_view path) const override {
+    auto sub = std::make_shared<MemDirectory>(std::string(path));
+    std::string prefix = text::toLowerAscii(path) + "/";
+    for (const auto& [name, bytes] : files_) {
+      if (text::startsWithIgnoreCase(name, prefix)) sub->add(name.substr(prefix.size()), bytes);
+    }
+    return sub->files_.empty() ? nullptr : sub;
+  }
 
  private:
   std::map<std::string, std::string>::const_iterator find(std::string_view path) const {
