@@ -44,7 +44,8 @@ TEST(ThemeConverter, WavBecomesMp3At22050Hertz) {
 
 TEST(ThemeConverter, RejectsWhatIsNotAWav) {
   std::string junk = "not a wave file at all";
-  EXPECT_THROW(convertWavToMp3({reinterpret_cast<const uint8_t*>(junk.data()), junk.size()}), MediaConversionError);
+  EXPECT_THROW(convertWavToMp3({reinterpret_cast<const uint8_t*>(junk.data()), junk.size()}),
+               MediaConversionError);
   EXPECT_THROW(convertWavToMp3({}), MediaConversionError);
 }
 
