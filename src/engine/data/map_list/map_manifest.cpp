@@ -142,8 +142,12 @@ std::string MapManifest::getFullMapTitle(const Strings& strings) const {
   std::string title = strings.get(uiName);
   if (hasPlayerCount(title)) return title;
   title += " (2";
-  if (maxSlots > 2) title += "-" + std::to_string(maxSlots);
-  return title + ")";
+  if (maxSlots > 2) {
+    title += '-';
+    title += std::to_string(maxSlots);
+  }
+  title += ')';
+  return title;
 }
 
 }  // namespace veldrun

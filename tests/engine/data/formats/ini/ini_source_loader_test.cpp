@@ -1,6 +1,8 @@
 // Effective INI files with "#include" chains, over an in-memory VFS.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/data/formats/ini/ini_source_loader.h"
 #include "engine/data/vfs/mem_archive.h"
 
@@ -84,8 +86,7 @@ TEST_F(IniIncludes, CycleDuplicateMissingAndUnsafeIncludesAreDiagnosed) {
 
 TEST_F(IniIncludes, DeepChainsStopAtTheLimit) {
   for (size_t i = 0; i <= kMaxIniIncludeDepth + 5; ++i) {
-    add("f" + std::to_string(i) + ".ini",
-        "[#include]\n1=f" + std::to_string(i + 1) + ".ini\n[Depth]\nValue=" + std::to_string(i) + "\n");
+    add(fmt::format("f{}.ini", i), fmt::format("[#include]\n1=f{}.ini\n[Depth]\nValue={}\n", i + 1, i));
   }
   mount();
   std::shared_ptr<const EffectiveIni> ini = loader_.load("f0.ini");
