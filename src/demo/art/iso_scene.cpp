@@ -60,9 +60,9 @@ SubPoint project(const WorldPoint& p, int originX, int originY) {
   return {originX * kSubPixel + 2 * (p.x - p.y), originY * kSubPixel + (p.x + p.y) - 2 * p.z};
 }
 
-WorldPoint shadowOnGround(const WorldPoint& p) {
-  return {static_cast<int32_t>(p.x + floorDiv64(int64_t{p.z} * kShadowDx, kShadowDz)),
-          static_cast<int32_t>(p.y + floorDiv64(int64_t{p.z} * kShadowDy, kShadowDz)), 0};
+WorldPoint shadowOnGround(const WorldPoint& p, int32_t num, int32_t den) {
+  return {static_cast<int32_t>(p.x + floorDiv64(int64_t{p.z} * kShadowDx * num, kShadowDz * den)),
+          static_cast<int32_t>(p.y + floorDiv64(int64_t{p.z} * kShadowDy * num, kShadowDz * den)), 0};
 }
 
 struct Sample {
@@ -73,17 +73,30 @@ struct Sample {
   WorldPoint point;
 };
 
+// Depth-tested samples over the part of the canvas the scene covers.
 class GBuffer {
  public:
-  GBuffer(int w, int h) : width_(w), samples_(static_cast<size_t>(w) * h) {}
+  GBuffer(int left, int top, int right, int bottom)
+      : left_(left),
+        top_(top),
+        width_(std::max(0, right - left)),
+        height_(std::max(0, bottom - top)),
+        samples_(static_cast<size_t>(width_) * height_) {}
   void offer(int x, int y, const Sample& s) {
-    Sample& cell = samples_[static_cast<size_t>(y) * width_ + x];
+    if (x < left_ || y < top_ || x >= left_ + width_ || y >= top_ + height_) return;
+    Sample& cell = samples_[static_cast<size_t>(y - top_) * width_ + (x - left_)];
     if (s.depth >= cell.depth) cell = s;
   }
-  const Sample& at(int x, int y) const { return samples_[static_cast<size_t>(y) * width_ + x]; }
+  const Sample& at(int x, int y) const {
+    return samples_[static_cast<size_t>(y - top_) * width_ + (x - left_)];
+  }
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int right() const { return left_ + width_; }
+  int bottom() const { return top_ + height_; }
 
  private:
-  int width_;
+  int left_, top_, width_, height_;
   std::vector<Sample> samples_;
 };
 
@@ -310,7 +323,26 @@ bool clippedAway(const SceneClip& clip, const WorldPoint& p) {
 }  // namespace
 
 void IsoScene::render(IndexedImage& canvas, int originX, int originY, const SceneClip& clip) const {
-  GBuffer buffer(canvas.width, canvas.height);
+  // Only the pixels the scene can reach get a sample.
+  int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
+  auto cover = [&](int x0, int y0, int x1, int y1) {
+    left = std::min(left, std::max(0, x0));
+    top = std::min(top, std::max(0, y0));
+    right = std::max(right, std::min(canvas.width, x1));
+    bottom = std::max(bottom, std::min(canvas.height, y1));
+  };
+  for (const Polygon& poly : polygons_) {
+    for (const WorldPoint& p : poly.points) {
+      const PixelPos q = projectToPixel(p, originX, originY);
+      cover(q.x - 1, q.y - 1, q.x + 2, q.y + 2);
+    }
+  }
+  for (const Ellipsoid& e : ellipsoids_) {
+    const PixelPos q = projectToPixel(e.centre, originX, originY);
+    const int reach = (e.radius * 3 / 2 + e.radiusZ) / kWorldSub + 3;
+    cover(q.x - reach, q.y - reach, q.x + reach + 1, q.y + reach + 1);
+  }
+  GBuffer buffer(left, top, right, bottom);
   for (const Polygon& poly : polygons_) {
     Vec3 n;
     for (size_t i = 0; i < poly.points.size(); ++i) {
@@ -373,8 +405,8 @@ void IsoScene::render(IndexedImage& canvas, int originX, int originY, const Scen
       }
     }
   }
-  for (int y = 0; y < canvas.height; ++y) {
-    for (int x = 0; x < canvas.width; ++x) {
+  for (int y = buffer.top(); y < buffer.bottom(); ++y) {
+    for (int x = buffer.left(); x < buffer.right(); ++x) {
       const Sample& s = buffer.at(x, y);
       if (s.material < 0) continue;
       const Material& m = materials_[static_cast<size_t>(s.material)];
@@ -402,12 +434,13 @@ void IsoScene::renderShadow(IndexedImage& canvas, int originX, int originY) cons
   for (const Polygon& poly : polygons_) {
     if (!poly.castsShadow) continue;
     std::vector<SubPoint> screen;
-    for (const WorldPoint& p : poly.points) screen.push_back(project(shadowOnGround(p), originX, originY));
+    for (const WorldPoint& p : poly.points)
+      screen.push_back(project(shadowOnGround(p, shadowNum_, shadowDen_), originX, originY));
     fillPolygon(screen, canvas.width, canvas.height, mark);
   }
   for (const Ellipsoid& e : ellipsoids_) {
     if (!e.castsShadow) continue;
-    const WorldPoint ground = shadowOnGround(e.centre);
+    const WorldPoint ground = shadowOnGround(e.centre, shadowNum_, shadowDen_);
     const SubPoint c = project(ground, originX, originY);
     const int cx = c.x / kSubPixel, cy = c.y / kSubPixel;
     const int reach = (e.radius + e.radiusZ) * 2 / kWorldSub + 2;
@@ -415,8 +448,8 @@ void IsoScene::renderShadow(IndexedImage& canvas, int originX, int originY) cons
       for (int x = std::max(0, cx - reach); x <= std::min(canvas.width - 1, cx + reach); ++x) {
         Int128 num, den;
         const Vec3 p0 = groundUnderPixel(x, y, originX, originY);
-        if (intersectEllipsoid(p0, {-kShadowDx, -kShadowDy, kShadowDz}, e.centre, e.radius, e.radiusZ, num,
-                               den) &&
+        if (intersectEllipsoid(p0, {-kShadowDx * shadowNum_, -kShadowDy * shadowNum_, kShadowDz * shadowDen_},
+                               e.centre, e.radius, e.radiusZ, num, den) &&
             num > 0) {
           mark(x, y);
         }

@@ -97,6 +97,11 @@ class IsoScene {
   // Surfaces above the clip height are left out, which opens the solids: their
   // inner faces show in shade (buildings rising, roofs blown off).
   void render(IndexedImage& canvas, int originX, int originY, const SceneClip& clip = {}) const;
+  // Shadows of small sprites read better shortened: their length is scaled by num / den.
+  void setShadowLength(int32_t num, int32_t den) {
+    shadowNum_ = num;
+    shadowDen_ = den > 0 ? den : 1;
+  }
   // Draws the scene's shadow on the ground (z = 0) as index kShadow.
   void renderShadow(IndexedImage& canvas, int originX, int originY) const;
 
@@ -124,6 +129,8 @@ class IsoScene {
     int material;
     bool castsShadow;
   };
+  int32_t shadowNum_ = 1;
+  int32_t shadowDen_ = 1;
   std::vector<Material> materials_;
   std::vector<Polygon> polygons_;
   std::vector<Ellipsoid> ellipsoids_;

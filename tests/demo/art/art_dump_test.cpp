@@ -6,7 +6,11 @@
 
 #include "art_dump.h"
 #include "demo/art/building_painter.h"
+#include "demo/art/infantry_painter.h"
 #include "demo/art/palette_design.h"
+#include "demo/art/vehicle_painter.h"
+#include "demo/art/voxel_preview.h"
+#include "test_normals.h"
 
 namespace veldrun::demo {
 namespace {
@@ -32,6 +36,32 @@ TEST(DemoArtDump, WritesPreviews) {
     gallery.push_back(stackImages(row, true));
   }
   testing::writePreview(*dir / "buildings_gallery.png", enlarge(stackImages(gallery, false), 2));
+  {
+    std::vector<RgbImage> rows;
+    for (Side side : kAllSides) {
+      std::vector<RgbImage> row;
+      for (VehicleRole role : kAllVehicleRoles) {
+        const VehicleArt art = paintVehicle(role, side, testNormals());
+        std::vector<const VoxelSectionArt*> parts{&art.body};
+        if (art.turret) parts.push_back(&*art.turret);
+        if (art.barrel) parts.push_back(&*art.barrel);
+        for (int step : {8, 24, 40}) {
+          IndexedImage image(120, 90);
+          voxelScene(parts, step).render(image, 60, 55);
+          row.push_back(previewImage(image, unit));
+        }
+      }
+      rows.push_back(stackImages(row, true));
+    }
+    testing::writePreview(*dir / "vehicles_gallery.png", enlarge(stackImages(rows, false), 2));
+  }
+  for (Side side : kAllSides) {
+    for (InfantryRole role : kAllInfantryRoles) {
+      const ArtSheet sheet = paintInfantry(role, side);
+      testing::writePreview(*dir / (std::string(infantryImageName(role, side)) + ".png"),
+                            previewSheet(sheet, unit, 8, 3));
+    }
+  }
 }
 
 }  // namespace
