@@ -155,6 +155,12 @@ std::string_view infantryImageName(InfantryRole role, Side side) {
   return side == Side::Allied ? "ENGINEER" : "SENGINEER";
 }
 
+IsoScene infantryScene(InfantryRole role, Side side, int facing) {
+  IsoScene scene;
+  poseFigure(scene, outfitFor(scene, role, side), facing, Action::Stand, 0);
+  return scene;
+}
+
 ArtSheet paintInfantry(InfantryRole role, Side side) {
   SheetBuilder sheet(48, 48);
   for (int f = 0; f < kFacings; ++f) paintPose(sheet, role, side, f, Action::Stand, 0);

@@ -8,6 +8,7 @@
 
 #include "demo/art/art_sheet.h"
 #include "demo/art/building_designs.h"
+#include "demo/art/iso_scene.h"
 
 namespace veldrun::demo {
 
@@ -34,5 +35,7 @@ std::string_view infantryImageName(InfantryRole role, Side side);
 int facingStep(int facing);
 
 ArtSheet paintInfantry(InfantryRole role, Side side);
+// The figure standing in a facing, as a scene (for icons).
+IsoScene infantryScene(InfantryRole role, Side side, int facing);
 
 }  // namespace veldrun::demo

@@ -122,6 +122,16 @@ WorldPoint lifted(WorldPoint p, int32_t dz) {
 
 }  // namespace
 
+namespace {
+int32_t wholePixels(int32_t worldUnits) {
+  return static_cast<int32_t>(floorDiv64(worldUnits, kWorldSub));
+}
+}  // namespace
+
+int surfaceLight(int64_t nx, int64_t ny, int64_t nz) {
+  return lightOf({nx, ny, nz});
+}
+
 PixelPos projectToPixel(const WorldPoint& p, int originX, int originY) {
   const SubPoint s = project(p, originX, originY);
   return {static_cast<int>(floorDiv64(s.x, kSubPixel)), static_cast<int>(floorDiv64(s.y, kSubPixel))};
@@ -145,13 +155,19 @@ void IsoScene::addPolygon(std::vector<WorldPoint> points, int material, bool cas
   polygons_.push_back({std::move(points), material, castsShadow, depthBias});
 }
 
+void IsoScene::addSolidFace(std::vector<WorldPoint> points, int material, WorldPoint interior) {
+  if (points.size() < 3) return;
+  polygons_.push_back({std::move(points), material, true, 0, true, interior});
+}
+
 void IsoScene::addBox(WorldPoint l, WorldPoint h, int side, int top) {
-  addPolygon({{l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}}, top);
-  addPolygon({{h.x, l.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {h.x, l.y, h.z}}, side);
-  addPolygon({{l.x, h.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}}, side);
+  const WorldPoint c{(l.x + h.x) / 2, (l.y + h.y) / 2, (l.z + h.z) / 2};
+  addSolidFace({{l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}}, top, c);
+  addSolidFace({{h.x, l.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {h.x, l.y, h.z}}, side, c);
+  addSolidFace({{l.x, h.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}}, side, c);
   // The hidden faces still matter for shadows.
-  addPolygon({{l.x, l.y, l.z}, {l.x, h.y, l.z}, {l.x, h.y, h.z}, {l.x, l.y, h.z}}, side);
-  addPolygon({{l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, l.y, h.z}, {l.x, l.y, h.z}}, side);
+  addSolidFace({{l.x, l.y, l.z}, {l.x, h.y, l.z}, {l.x, h.y, h.z}, {l.x, l.y, h.z}}, side, c);
+  addSolidFace({{l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, l.y, h.z}, {l.x, l.y, h.z}}, side, c);
 }
 
 void IsoScene::addDecal(int axis, WorldPoint l, WorldPoint h, int material) {
@@ -166,31 +182,33 @@ void IsoScene::addDecal(int axis, WorldPoint l, WorldPoint h, int material) {
 }
 
 void IsoScene::addGableRoof(WorldPoint l, WorldPoint h, int32_t ridge, bool alongX, int roof, int gable) {
+  const WorldPoint centre{(l.x + h.x) / 2, (l.y + h.y) / 2, h.z};
   const int32_t top = h.z + ridge;
   if (alongX) {
     const int32_t my = (l.y + h.y) / 2;
-    addPolygon({{l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, my, top}, {l.x, my, top}}, roof);
-    addPolygon({{l.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, my, top}, {l.x, my, top}}, roof);
-    addPolygon({{h.x, l.y, h.z}, {h.x, h.y, h.z}, {h.x, my, top}}, gable);
-    addPolygon({{l.x, l.y, h.z}, {l.x, h.y, h.z}, {l.x, my, top}}, gable);
+    addSolidFace({{l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, my, top}, {l.x, my, top}}, roof, centre);
+    addSolidFace({{l.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, my, top}, {l.x, my, top}}, roof, centre);
+    addSolidFace({{h.x, l.y, h.z}, {h.x, h.y, h.z}, {h.x, my, top}}, gable, centre);
+    addSolidFace({{l.x, l.y, h.z}, {l.x, h.y, h.z}, {l.x, my, top}}, gable, centre);
   } else {
     const int32_t mx = (l.x + h.x) / 2;
-    addPolygon({{l.x, l.y, h.z}, {l.x, h.y, h.z}, {mx, h.y, top}, {mx, l.y, top}}, roof);
-    addPolygon({{h.x, l.y, h.z}, {h.x, h.y, h.z}, {mx, h.y, top}, {mx, l.y, top}}, roof);
-    addPolygon({{l.x, h.y, h.z}, {h.x, h.y, h.z}, {mx, h.y, top}}, gable);
-    addPolygon({{l.x, l.y, h.z}, {h.x, l.y, h.z}, {mx, l.y, top}}, gable);
+    addSolidFace({{l.x, l.y, h.z}, {l.x, h.y, h.z}, {mx, h.y, top}, {mx, l.y, top}}, roof, centre);
+    addSolidFace({{h.x, l.y, h.z}, {h.x, h.y, h.z}, {mx, h.y, top}, {mx, l.y, top}}, roof, centre);
+    addSolidFace({{l.x, h.y, h.z}, {h.x, h.y, h.z}, {mx, h.y, top}}, gable, centre);
+    addSolidFace({{l.x, l.y, h.z}, {h.x, l.y, h.z}, {mx, l.y, top}}, gable, centre);
   }
 }
 
 void IsoScene::addFrustum(WorldPoint base, int32_t r0, int32_t r1, int32_t height, int sides, int side,
                           int top) {
+  const WorldPoint centre = lifted(base, height / 2);
   const auto bottomRing = regularRing(base, r0, sides);
   const auto topRing = regularRing(lifted(base, height), r1, sides);
   for (int i = 0; i < sides; ++i) {
     const int j = (i + 1) % sides;
-    addPolygon({bottomRing[i], bottomRing[j], topRing[j], topRing[i]}, side);
+    addSolidFace({bottomRing[i], bottomRing[j], topRing[j], topRing[i]}, side, centre);
   }
-  if (r1 > 0) addPolygon(topRing, top);
+  if (r1 > 0) addSolidFace(topRing, top, centre);
 }
 
 void IsoScene::addCylinder(WorldPoint base, int32_t radius, int32_t height, int sides, int side, int top) {
@@ -198,13 +216,15 @@ void IsoScene::addCylinder(WorldPoint base, int32_t radius, int32_t height, int 
 }
 
 void IsoScene::addCone(WorldPoint base, int32_t radius, int32_t height, int sides, int material) {
+  const WorldPoint centre = lifted(base, height / 4);
   const auto ring = regularRing(base, radius, sides);
   const WorldPoint apex = lifted(base, height);
-  for (int i = 0; i < sides; ++i) addPolygon({ring[i], ring[(i + 1) % sides], apex}, material);
+  for (int i = 0; i < sides; ++i) addSolidFace({ring[i], ring[(i + 1) % sides], apex}, material, centre);
 }
 
 void IsoScene::addVault(WorldPoint l, WorldPoint h, int32_t rise, bool alongX, int segments, int roof,
                         int end) {
+  const WorldPoint centre{(l.x + h.x) / 2, (l.y + h.y) / 2, h.z};
   // Half of the 64-step circle from one eave to the other.
   const int32_t half = alongX ? (h.y - l.y) / 2 : (h.x - l.x) / 2;
   const int32_t middle = alongX ? (l.y + h.y) / 2 : (l.x + h.x) / 2;
@@ -219,15 +239,16 @@ void IsoScene::addVault(WorldPoint l, WorldPoint h, int32_t rise, bool alongX, i
   };
   const int32_t from = alongX ? l.x : l.y, to = alongX ? h.x : h.y;
   for (int i = 0; i < segments; ++i)
-    addPolygon({at(from, arc[i]), at(to, arc[i]), at(to, arc[i + 1]), at(from, arc[i + 1])}, roof);
+    addSolidFace({at(from, arc[i]), at(to, arc[i]), at(to, arc[i + 1]), at(from, arc[i + 1])}, roof, centre);
   for (int32_t along : {from, to}) {
     std::vector<WorldPoint> cap;
     for (const auto& a : arc) cap.push_back(at(along, a));
-    addPolygon(std::move(cap), end);
+    addSolidFace(std::move(cap), end, centre);
   }
 }
 
 void IsoScene::addBeam(WorldPoint a, WorldPoint b, int32_t halfWidth, int material) {
+  const WorldPoint centre{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
   const int64_t dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   const int64_t length = static_cast<int64_t>(isqrt128(static_cast<UInt128>(dx * dx + dy * dy + dz * dz)));
   if (length == 0) return;
@@ -243,12 +264,13 @@ void IsoScene::addBeam(WorldPoint a, WorldPoint b, int32_t halfWidth, int materi
   const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
-    addPolygon({corner(a, signs[i][0], signs[i][1]), corner(b, signs[i][0], signs[i][1]),
-                corner(b, signs[j][0], signs[j][1]), corner(a, signs[j][0], signs[j][1])},
-               material);
+    addSolidFace({corner(a, signs[i][0], signs[i][1]), corner(b, signs[i][0], signs[i][1]),
+                  corner(b, signs[j][0], signs[j][1]), corner(a, signs[j][0], signs[j][1])},
+                 material, centre);
   }
   for (const WorldPoint& end : {a, b}) {
-    addPolygon({corner(end, 1, 1), corner(end, -1, 1), corner(end, -1, -1), corner(end, 1, -1)}, material);
+    addSolidFace({corner(end, 1, 1), corner(end, -1, 1), corner(end, -1, -1), corner(end, 1, -1)}, material,
+                 centre);
   }
 }
 
@@ -352,14 +374,20 @@ void IsoScene::render(IndexedImage& canvas, int originX, int originY, const Scen
       n.y += int64_t{a.z - b.z} * (a.x + b.x);
       n.z += int64_t{a.x - b.x} * (a.y + b.y);
     }
+    const WorldPoint& v0 = poly.points[0];
+    if (poly.solid) {
+      // Point the normal out of the solid.
+      const Vec3 out{v0.x - poly.interior.x, v0.y - poly.interior.y, v0.z - poly.interior.z};
+      if (dot(n, out) < 0) n = {-n.x, -n.y, -n.z};
+    }
     int64_t s = n.x + n.y + n.z;
-    const bool inner = s < 0;  // a face turned away: only seen inside a clipped solid
-    if (inner) {
+    // A solid's face turned away from the viewer is only seen inside a clipped solid.
+    const bool inner = poly.solid && s < 0;
+    if (s < 0) {
       n = {-n.x, -n.y, -n.z};
       s = -s;
     }
     if (s == 0) continue;  // seen edge-on
-    const WorldPoint& v0 = poly.points[0];
     const int64_t k = n.x * v0.x + n.y * v0.y + n.z * v0.z;
     std::vector<SubPoint> screen;
     for (const WorldPoint& p : poly.points) screen.push_back(project(p, originX, originY));
@@ -410,6 +438,12 @@ void IsoScene::render(IndexedImage& canvas, int originX, int originY, const Scen
       const Sample& s = buffer.at(x, y);
       if (s.material < 0) continue;
       const Material& m = materials_[static_cast<size_t>(s.material)];
+      if (m.shader) {
+        canvas.set(x, y,
+                   m.shader({wholePixels(s.point.x), wholePixels(s.point.y), wholePixels(s.point.z), s.light,
+                             x, y}));
+        continue;
+      }
       int level16 = m.emissive ? m.brightLevel * 16
                                : m.darkLevel * 16 + (m.brightLevel - m.darkLevel) * 16 * s.light / 256;
       const int32_t wx = s.point.x / kWorldSub, wy = s.point.y / kWorldSub, wz = s.point.z / kWorldSub;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct PixelPos {
   int y = 0;
 };
 PixelPos projectToPixel(const WorldPoint& p, int originX, int originY);
+// The light (0..256) a surface with this outward normal receives from the art's key light.
+int surfaceLight(int64_t nx, int64_t ny, int64_t nz);
+
+// What a custom surface shader is told about one pixel.
+struct ShadeInput {
+  int32_t x, y, z;  // world point in whole pixels
+  int light;        // 0..256
+  int pixelX, pixelY;
+};
 
 struct Material {
   Ramp ramp = ramps::kGrey;
@@ -45,6 +55,8 @@ struct Material {
   int panel = 0;          // seam spacing in pixels on every face (0: none)
   bool emissive = false;  // always brightLevel: lamps, glowing windows
   uint32_t seed = 1;
+  // When set, decides the pixel's index itself (terrain textures).
+  std::function<uint8_t(const ShadeInput&)> shader = {};
 };
 
 // Materials by name for readability at the call sites.
@@ -62,9 +74,11 @@ class IsoScene {
  public:
   int addMaterial(const Material& material);
 
-  // A convex or concave planar polygon; points counter-clockwise seen from
-  // the side it faces (the side that is drawn).
+  // A planar polygon, drawn from whichever side the viewer sees.
   void addPolygon(std::vector<WorldPoint> points, int material, bool castsShadow = true, int depthBias = 0);
+  // A face of a closed solid whose inside contains `interior`: seen from
+  // inside (when the solid is clipped open) it is drawn in shade.
+  void addSolidFace(std::vector<WorldPoint> points, int material, WorldPoint interior);
   // An axis-aligned box between two corners (all six faces).
   void addBox(WorldPoint low, WorldPoint high, int sideMaterial, int topMaterial);
   void addBox(WorldPoint low, WorldPoint high, int material) { addBox(low, high, material, material); }
@@ -121,6 +135,8 @@ class IsoScene {
     int material;
     bool castsShadow;
     int depthBias;
+    bool solid = false;
+    WorldPoint interior{};
   };
   struct Ellipsoid {
     WorldPoint centre;
