@@ -80,15 +80,21 @@ VehicleArt tank(const Paint& p, Side side, bool heavy, NormalTable normals) {
   return art;
 }
 
+// Tracks, a flat deck up to `deck` and a cab with a windscreen at the front.
+void truckChassis(VoxelCanvas& v, const Paint& p, int deck, int cabLength, int cabTop) {
+  const int length = v.sizeX(), width = v.sizeY();
+  tracks(v, p, length, width, 6, 5);
+  v.fill(2, 3, 3, length - 2, width - 3, deck, p.hull);
+  v.fill(length - cabLength - 2, 4, deck, length - 2, width - 4, cabTop, p.hull);
+  v.fill(length - 3, 6, deck + 2, length - 2, width - 6, cabTop - 1, p.glass);
+}
+
 VehicleArt harvester(const Paint& p, Side side, NormalTable normals) {
   const int length = 40, width = 22, height = 18;
   VoxelCanvas v(length, width, height);
-  tracks(v, p, length, width, 6, 5);
-  v.fill(2, 3, 3, length - 2, width - 3, 8, p.hull);
   // The cab at the front, the ore bin behind it.
-  v.fill(length - 12, 4, 8, length - 3, width - 4, 16, p.hull);
-  v.fill(length - 4, 6, 11, length - 3, width - 6, 15, p.glass);
-  v.fill(length - 12, 4, 16, length - 3, width - 4, 17, p.house);
+  truckChassis(v, p, 8, 10, 16);
+  v.fill(length - 12, 4, 16, length - 2, width - 4, 17, p.house);
   v.fill(3, 3, 8, length - 13, width - 3, 15, p.hullDark,
          [&](int x, int y, int) { return x == 3 || x == length - 14 || y == 3 || y == width - 4; });
   v.fill(4, 4, 8, length - 14, width - 4, side == Side::Allied ? 13 : 14, p.ore);
@@ -102,10 +108,7 @@ VehicleArt harvester(const Paint& p, Side side, NormalTable normals) {
 VehicleArt mcv(const Paint& p, Side side, NormalTable normals) {
   const int length = 46, width = 24, height = 22;
   VoxelCanvas v(length, width, height);
-  tracks(v, p, length, width, 6, 5);
-  v.fill(2, 3, 3, length - 2, width - 3, 10, p.hull);
-  v.fill(length - 10, 5, 10, length - 2, width - 5, 17, p.hull);
-  v.fill(length - 3, 7, 12, length - 2, width - 7, 16, p.glass);
+  truckChassis(v, p, 10, 8, 17);
   // The folded base: a boxy module with a crane arm on top.
   v.fill(4, 4, 10, length - 12, width - 4, 18, side == Side::Allied ? ramps::kConcrete.shade(4) : p.hullDark);
   v.fill(4, 4, 15, length - 12, width - 4, 16, p.house);
