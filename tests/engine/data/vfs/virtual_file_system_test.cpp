@@ -22,9 +22,7 @@ std::string read(const VirtualFileSystem& vfs, std::string_view name) {
 }
 
 ArchiveDescriptorFields at(ResourceLayer layer) {
-  ArchiveDescriptorFields fields;
-  fields.layer = layer;
-  return fields;
+  return ArchiveDescriptorFields::ofLayer(layer);
 }
 
 TEST(VirtualFileSystem, HigherLayerWinsWhateverTheMountOrder) {
