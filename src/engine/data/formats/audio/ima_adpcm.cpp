@@ -73,18 +73,20 @@ std::vector<int16_t> decodeImaAdpcm(std::span<const uint8_t> data, int channels,
       states[c].stepIndex = std::clamp<int>(header[2], 0, 88);
       out.push_back(static_cast<int16_t>(states[c].predictor));
     }
-    // Groups of 4 bytes (8 samples) per channel, channels taking turns.
-    const size_t groups = (bytes.size() - kHeaderBytes * ch) / (kGroupBytes * ch);
-    out.resize(blockStart + ch * (1 + groups * 8));
-    for (size_t g = 0; g < groups; ++g) {
+    // Groups of 4 bytes (8 samples) per channel, channels taking turns; a short
+    // last block gives each channel the codes it has in full.
+    auto codeByteAt = [&](size_t k, size_t c) {
+      return kHeaderBytes * ch + ((k / kGroupBytes) * ch + c) * kGroupBytes + k % kGroupBytes;
+    };
+    size_t codeBytes = (bytes.size() - kHeaderBytes * ch) / ch;
+    while (codeBytes > 0 && codeByteAt(codeBytes - 1, ch - 1) >= bytes.size()) --codeBytes;
+    out.resize(blockStart + ch * (1 + codeBytes * 2));
+    for (size_t k = 0; k < codeBytes; ++k) {
       for (size_t c = 0; c < ch; ++c) {
-        const size_t at = kHeaderBytes * ch + (g * ch + c) * kGroupBytes;
-        for (size_t k = 0; k < kGroupBytes; ++k) {
-          const uint8_t byte = bytes[at + k];
-          const size_t sample = 1 + g * 8 + k * 2;
-          out[blockStart + sample * ch + c] = states[c].decode(byte & 0x0F);
-          out[blockStart + (sample + 1) * ch + c] = states[c].decode(byte >> 4);
-        }
+        const uint8_t byte = bytes[codeByteAt(k, c)];
+        const size_t sample = 1 + k * 2;
+        out[blockStart + sample * ch + c] = states[c].decode(byte & 0x0F);
+        out[blockStart + (sample + 1) * ch + c] = states[c].decode(byte >> 4);
       }
     }
   }
