@@ -29,7 +29,8 @@ TEST(Palette, ReadsSixBitValuesTimesFourFromThePalFile) {
 }
 
 TEST(Palette, ShortPalFileIsAnError) {
-  EXPECT_THROW(Palette::fromFile(VirtualFile::fromBytes(std::vector<uint8_t>(767, 1), "short.pal")), PaletteError);
+  EXPECT_THROW(Palette::fromFile(VirtualFile::fromBytes(std::vector<uint8_t>(767, 1), "short.pal")),
+               PaletteError);
 }
 
 TEST(Palette, WriterRoundTripsSixBitColours) {
@@ -85,19 +86,20 @@ TEST(Color, FromHsvCoversEverySectorAndGrey) {
     Color expected;
   };
   const Case cases[] = {
-      {0, 0, 255, {255, 255, 255}},   // no saturation: the value
-      {0, 0, 128, {128, 128, 128}},   //
-      {0, 255, 255, {255, 0, 0}},     // sector 0
-      {42.5, 255, 255, {255, 255, 0}},  // hue 60: sector 1 at f = 0
-      {85, 255, 255, {0, 255, 0}},    // 120: sector 2
+      {0, 0, 255, {255, 255, 255}},      // no saturation: the value
+      {0, 0, 128, {128, 128, 128}},      //
+      {0, 255, 255, {255, 0, 0}},        // sector 0
+      {42.5, 255, 255, {255, 255, 0}},   // hue 60: sector 1 at f = 0
+      {85, 255, 255, {0, 255, 0}},       // 120: sector 2
       {127.5, 255, 255, {0, 255, 255}},  // 180: sector 3
-      {170, 255, 255, {0, 0, 255}},   // 240: sector 4
+      {170, 255, 255, {0, 0, 255}},      // 240: sector 4
       {212.5, 255, 255, {255, 0, 255}},  // 300: sector 5
-      {255, 255, 255, {255, 0, 0}},   // 360 wraps to 0
+      {255, 255, 255, {255, 0, 0}},      // 360 wraps to 0
       {21.25, 255, 255, {255, 127, 0}},  // hue 30: t = 0.5 → floor(127.5)
       {30, 200, 180, {180, 138, 38}},    // a typical rules entry
   };
-  for (const Case& c : cases) EXPECT_EQ(Color::fromHsv(c.h, c.s, c.v), c.expected) << c.h << " " << c.s << " " << c.v;
+  for (const Case& c : cases)
+    EXPECT_EQ(Color::fromHsv(c.h, c.s, c.v), c.expected) << c.h << " " << c.s << " " << c.v;
 }
 
 TEST(Color, HexForms) {

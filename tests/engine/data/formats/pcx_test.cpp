@@ -15,7 +15,9 @@ std::vector<Color> testPalette() {
   return colors;
 }
 
-const uint8_t* rgbaAt(const PcxFile& pcx, int x, int y) { return pcx.data().data() + (y * pcx.width() + x) * 4; }
+const uint8_t* rgbaAt(const PcxFile& pcx, int x, int y) {
+  return pcx.data().data() + (y * pcx.width() + x) * 4;
+}
 
 TEST(Pcx, IndexedImageUsesTheTrailingPaletteAndMagentaIsTransparent) {
   // 5 × 2 with a run of equal values and an index needing an escape (0xC1).
@@ -35,7 +37,8 @@ TEST(Pcx, TrueColourPlanesAndSixteenColourPlanes) {
   PcxFile colour(VirtualFile::fromBytes(writeRgbPcx(2, 2, rgb), "rgb.pcx"));
   EXPECT_EQ(colour.kind(), PcxKind::Rgb24);
   EXPECT_EQ(rgbaAt(colour, 0, 0)[3], 0);
-  EXPECT_EQ(std::vector<uint8_t>(rgbaAt(colour, 1, 1), rgbaAt(colour, 1, 1) + 4), (std::vector<uint8_t>{40, 50, 60, 255}));
+  EXPECT_EQ(std::vector<uint8_t>(rgbaAt(colour, 1, 1), rgbaAt(colour, 1, 1) + 4),
+            (std::vector<uint8_t>{40, 50, 60, 255}));
 
   std::vector<Color> sixteen;
   for (int i = 0; i < 16; ++i) sixteen.push_back({i * 16, 0, 0});

@@ -157,14 +157,16 @@ TEST(Shp, GetImageAddImageAndClip) {
     shp.getImage(4);
     ADD_FAILURE();
   } catch (const ImageIndexRangeError& e) {
-    EXPECT_STREQ(e.what(), "Image index out of bounds (file=sample.shp, index=4, numImages=4, images.length=4)");
+    EXPECT_STREQ(e.what(),
+                 "Image index out of bounds (file=sample.shp, index=4, numImages=4, images.length=4)");
   }
   ShpFile clipped = shp.clip(2, 2);
   EXPECT_EQ(clipped.width(), 2);
   EXPECT_EQ(clipped.images()[0].width, 2);
   EXPECT_EQ(clipped.images()[0].height, 2);
   const auto& source = shp.images()[0].imageData;
-  EXPECT_EQ(clipped.images()[0].imageData, (std::vector<uint8_t>{source[0], source[1], source[4], source[5]}));
+  EXPECT_EQ(clipped.images()[0].imageData,
+            (std::vector<uint8_t>{source[0], source[1], source[4], source[5]}));
 }
 
 TEST(Shp, ShadowFrameConvention) {
@@ -211,7 +213,8 @@ TEST(ImageUtils, SheetPlacesFramesAndCentresSquareCells) {
   Bitmap canvas = convertShpToCanvas(shp, palette, {.square = false, .columns = {}, .frame = 1});
   EXPECT_EQ(canvas.width(), 4);
   EXPECT_EQ(canvas.pixel(1, 0)[1], 9);
-  EXPECT_THROW(convertShpToCanvas(shp, palette, {.square = false, .columns = {}, .frame = 2}), ImageIndexRangeError);
+  EXPECT_THROW(convertShpToCanvas(shp, palette, {.square = false, .columns = {}, .frame = 2}),
+               ImageIndexRangeError);
 }
 
 }  // namespace
