@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "common/log.h"
+#include "engine/data/formats/audio/audio_bag_file.h"
 #include "engine/data/formats/audio/bag_sounds.h"
 #include "engine/data/formats/audio/idx_file.h"
 #include "engine/data/formats/audio/ima_adpcm.h"
 #include "engine/data/formats/audio/mp3_file.h"
 #include "engine/data/formats/audio/wav_file.h"
+#include "engine/data/io_errors.h"
 
 namespace veldrun {
 namespace {
@@ -208,6 +210,35 @@ TEST(Mp3File, DecodesFromMemoryThroughFfmpeg) {
   EXPECT_EQ(audio.channels, 2);
   EXPECT_EQ(audio.samples, input);
   EXPECT_THROW(Mp3File(std::vector<uint8_t>(100, 0x55), "noise.mp3").decode(), AudioDecodeError);
+}
+
+}  // namespace
+}  // namespace veldrun
+
+namespace veldrun {
+namespace {
+
+TEST(AudioBagFile, MountsCompleteWavFilesUnderCanonicalNames) {
+  AudioBankFiles bank = writeAudioBank({BankSound{"item", 22050, kIdxPcm, 0, {1, 0, 2, 0}},
+                                        BankSound{"bad:name", 22050, kIdxPcm, 0, {3, 0}},
+                                        BankSound{"nochunk", 22050, kIdxImaAdpcm, 0, {1, 2, 3}}});
+  LogCapture capture;
+  AudioBagFile archive = AudioBagFile::fromVirtualFile(VirtualFile::fromBytes(bank.bag, "audio.bag"),
+                                                       IdxFile{DataStream(bank.idx)});
+  EXPECT_EQ(archive.getFileList(), (std::vector<std::string>{"item.wav"}));
+  EXPECT_TRUE(capture.contains("\"bad:name.wav\" in \"audio.bag\" is not a valid file name"));
+  EXPECT_TRUE(archive.containsFile("ITEM.WAV"));
+  EXPECT_FALSE(archive.containsFile("../item.wav"));
+  VirtualFile file = archive.openFile("ITEM.WAV");
+  EXPECT_EQ(file.filename(), "ITEM.WAV");
+  EXPECT_EQ(file.stream().position(), 0u);
+  EXPECT_EQ(WavChunks::parse(file.getBytes()).data.size(), 4u);
+  try {
+    archive.openFile("none.wav");
+    ADD_FAILURE();
+  } catch (const FileNotFoundError& e) {
+    EXPECT_STREQ(e.what(), "File \"none.wav\" not found in AudioBagFile");
+  }
 }
 
 }  // namespace
