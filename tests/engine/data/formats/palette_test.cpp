@@ -6,6 +6,7 @@
 #include "engine/data/formats/palette/art_palette.h"
 #include "engine/data/formats/palette/pal_writer.h"
 #include "engine/data/formats/palette/palette_texture.h"
+#include "engine/data/formats/palette/player_colors.h"
 
 namespace veldrun {
 namespace {
@@ -174,6 +175,37 @@ TEST(ArtPalette, KeysAndKindsChooseThePalette) {
   ArtPaletteKeys firer = keys(ArtObjectKind::Projectile);
   firer.firersPalette = true;
   EXPECT_TRUE(chooseArtPalette(firer).remappable);
+}
+
+}  // namespace
+}  // namespace veldrun
+
+namespace veldrun {
+namespace {
+
+TEST(PlayerColors, RulesTableAndMultiplayerOrder) {
+  std::string rules = "[Colors]\n";
+  for (std::string_view name : kMultiplayerColorNames) rules += std::string(name) + "=30,200,180\n";
+  rules += "Broken=1,2\nTooBig=1,2,300\nwhite=0,0,255\n";
+  LogCapture capture;
+  CaseInsensitiveMap<Color> colors = readRulesColors(IniFile(rules));
+  EXPECT_EQ(*colors.find("WHITE"), (Color{255, 255, 255}));
+  EXPECT_EQ(colors.find("Broken"), nullptr);
+  EXPECT_EQ(colors.find("TooBig"), nullptr);
+  EXPECT_TRUE(capture.contains("entry Broken"));
+  auto multiplayer = getMultiplayerColors(colors);
+  ASSERT_EQ(multiplayer.size(), 8u);
+  EXPECT_EQ(multiplayer[0].first, "Gold");
+  EXPECT_EQ(multiplayer[7].first, "Magenta");
+  EXPECT_EQ(multiplayer[3].second, (Color{180, 138, 38}));
+  colors.erase("Purple");
+  try {
+    getMultiplayerColors(colors);
+    ADD_FAILURE();
+  } catch (const PlayerColorError& e) {
+    EXPECT_STREQ(e.what(), "Multiplayer color \"Purple\" does not exist in the rules [Colors] section.");
+  }
+  EXPECT_THROW(readRulesColors(IniFile("[General]\n")), PlayerColorError);
 }
 
 }  // namespace
