@@ -1,0 +1,64 @@
+// `veldrun inspect` and `convert` of TMP terrain templates: the whole
+// template, or one cell with --frame.
+#include "cli/inspect/art_converter_support.h"
+#include "engine/data/formats/tmp/tmp_cell_bitmap.h"
+
+namespace veldrun::cli {
+
+FileInspector shpInspector();
+FileConverter shpConverter();
+
+namespace {
+
+const std::vector<std::string_view> kTheaterExtensions = {".tem", ".sno", ".urb", ".ubn",
+                                                          ".des", ".lun", ".tmp"};
+
+// Theater extensions name both terrain templates and theater sprites (trees,
+// crates): a template starts with small cell counts and its block size.
+bool looksLikeTmp(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 16) return false;
+  auto i32 = [&](size_t at) {
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                uint32_t(bytes[at + 3]) << 24);
+  };
+  const int32_t w = i32(0), h = i32(4), bw = i32(8), bh = i32(12);
+  return w > 0 && h > 0 && w <= 64 && h <= 64 && bw > 0 && bh > 0 && bw <= TmpFile::kMaxBlockSide &&
+         bh <= TmpFile::kMaxBlockSide && 16 + 4 * static_cast<size_t>(w * h) <= bytes.size();
+}
+
+}  // namespace
+
+FileInspector tmpInspector() {
+  return {"tmp", kTheaterExtensions, [](InspectRequest& request) {
+            if (!looksLikeTmp(request.file.getBytes())) return shpInspector().inspect(request);
+            TmpFile tmp = TmpFile::fromVirtualFile(request.file);
+            Summary summary;
+            summary["format"] = "tmp";
+            summary["cellWidth"] = tmp.blockWidth;
+            summary["cellHeight"] = tmp.blockHeight;
+            summary["width"] = tmp.width;
+            summary["height"] = tmp.height;
+            summary["cells"] = tmp.images.size();
+            summary["present"] = tmp.presentCount();
+            return summary;
+          }};
+}
+
+FileConverter tmpConverter() {
+  return {"tmp", kTheaterExtensions, [](ConvertRequest& request) {
+            if (!looksLikeTmp(request.file.getBytes())) return shpConverter().convert(request);
+            TmpFile tmp = TmpFile::fromVirtualFile(request.file);
+            Bitmap indexed;
+            if (request.frame) {
+              if (*request.frame >= static_cast<int>(tmp.images.size()) || !tmp.images[*request.frame]) {
+                throw Error("cell " + std::to_string(*request.frame) + " is empty or outside the template");
+              }
+              indexed = drawTmpCell(*tmp.images[*request.frame], tmp.blockWidth, tmp.blockHeight).bitmap;
+            } else {
+              indexed = drawTmpTemplate(tmp);
+            }
+            writeIndexedPng(request, indexed, converterPalette(request));
+          }};
+}
+
+}  // namespace veldrun::cli
