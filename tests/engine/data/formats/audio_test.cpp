@@ -233,6 +233,13 @@ TEST(AudioBagFile, MountsCompleteWavFilesUnderCanonicalNames) {
   EXPECT_EQ(file.filename(), "ITEM.WAV");
   EXPECT_EQ(file.stream().position(), 0u);
   EXPECT_EQ(WavChunks::parse(file.getBytes()).data.size(), 4u);
+  std::shared_ptr<const Archive> mounted = makeAudioBagArchive(VirtualFile::fromBytes(bank.bag, "audio.bag"),
+                                                               VirtualFile::fromBytes(bank.idx, "audio.idx"));
+  EXPECT_TRUE(mounted->containsFile("item.wav"));
+  EXPECT_EQ(mounted->listFiles(), (std::vector<std::string>{"item.wav"}));
+  EXPECT_THROW(makeAudioBagArchive(VirtualFile::fromBytes(bank.bag, "a.bag"),
+                                   VirtualFile::fromBytes(bank.bag, "a.idx")),
+               IdxError);
   try {
     archive.openFile("none.wav");
     ADD_FAILURE();

@@ -45,4 +45,8 @@ VirtualFile AudioBagFile::openFile(std::string_view name) const {
   return VirtualFile(std::move(wav), std::string(name));
 }
 
+std::shared_ptr<const Archive> makeAudioBagArchive(VirtualFile bag, VirtualFile idx) {
+  return std::make_shared<const AudioBagFile>(AudioBagFile::fromVirtualFile(bag, IdxFile(idx.stream())));
+}
+
 }  // namespace veldrun

@@ -2,6 +2,7 @@
 // members are complete WAV files, so sounds are opened by name like any file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ class AudioBagFile final : public Archive {
   };
   StringMap<Sound> sounds_;  // canonical key -> sound
 };
+
+// Parses the index and builds the bank: the form the virtual file system's
+// bank mounting takes (throws IdxError for a broken index).
+std::shared_ptr<const Archive> makeAudioBagArchive(VirtualFile bag, VirtualFile idx);
 
 }  // namespace veldrun
