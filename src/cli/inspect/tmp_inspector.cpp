@@ -1,6 +1,7 @@
 // `veldrun inspect` and `convert` of TMP terrain templates: the whole
 // template, or one cell with --frame.
 #include "cli/inspect/art_converter_support.h"
+#include "engine/data/formats/binary/little_endian.h"
 #include "engine/data/formats/tmp/tmp_cell_bitmap.h"
 
 namespace veldrun::cli {
@@ -17,11 +18,7 @@ const std::vector<std::string_view> kTheaterExtensions = {".tem", ".sno", ".urb"
 // crates): a template starts with small cell counts and its block size.
 bool looksLikeTmp(std::span<const uint8_t> bytes) {
   if (bytes.size() < 16) return false;
-  auto i32 = [&](size_t at) {
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                uint32_t(bytes[at + 3]) << 24);
-  };
-  const int32_t w = i32(0), h = i32(4), bw = i32(8), bh = i32(12);
+  const int32_t w = le::i32(bytes, 0), h = le::i32(bytes, 4), bw = le::i32(bytes, 8), bh = le::i32(bytes, 12);
   return w > 0 && h > 0 && w <= 64 && h <= 64 && bw > 0 && bh > 0 && bw <= TmpFile::kMaxBlockSide &&
          bh <= TmpFile::kMaxBlockSide && 16 + 4 * static_cast<size_t>(w * h) <= bytes.size();
 }

@@ -1,5 +1,7 @@
 #include "engine/data/formats/audio/wav_file.h"
 
+#include "engine/data/formats/binary/little_endian.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -17,15 +19,6 @@ std::string_view tagAt(std::span<const uint8_t> bytes, size_t at) {
   return {reinterpret_cast<const char*>(bytes.data() + at), 4};
 }
 
-uint32_t u32At(std::span<const uint8_t> bytes, size_t at) {
-  return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-         uint32_t{bytes[at + 3]} << 24;
-}
-
-uint16_t u16At(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 }  // namespace
 
 WavChunks WavChunks::parse(std::span<const uint8_t> bytes) {
@@ -36,14 +29,14 @@ WavChunks WavChunks::parse(std::span<const uint8_t> bytes) {
   bool haveFormat = false, haveData = false;
   for (size_t at = 12; bytes.size() - at >= 8;) {
     const std::string_view tag = tagAt(bytes, at);
-    const size_t size = std::min<size_t>(u32At(bytes, at + 4), bytes.size() - at - 8);
+    const size_t size = std::min<size_t>(le::u32(bytes, at + 4), bytes.size() - at - 8);
     std::span<const uint8_t> body = bytes.subspan(at + 8, size);
     if (tag == "fmt " && size >= 16) {
-      chunks.format = {u16At(body, 0), u16At(body, 2),  u32At(body, 4),
-                       u32At(body, 8), u16At(body, 12), u16At(body, 14)};
+      chunks.format = {le::u16(body, 0), le::u16(body, 2),  le::u32(body, 4),
+                       le::u32(body, 8), le::u16(body, 12), le::u16(body, 14)};
       haveFormat = true;
     } else if (tag == "fact" && size >= 4) {
-      chunks.factSamples = u32At(body, 0);
+      chunks.factSamples = le::u32(body, 0);
     } else if (tag == "data") {
       chunks.data = body;
       haveData = true;

@@ -13,7 +13,8 @@ std::optional<int> channelValue(std::string_view text) {
   text = text::trim(text);
   int value = -1;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 255) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 255)
+    return std::nullopt;
   return value;
 }
 
@@ -27,8 +28,8 @@ CaseInsensitiveMap<Color> readRulesColors(const IniFile& rules) {
     const std::string textValue = section->getString(key);
     std::vector<std::string_view> parts = text::split(textValue, ',');
     std::optional<int> hsv[3];
-    const bool valid = parts.size() == 3 && (hsv[0] = channelValue(parts[0])) && (hsv[1] = channelValue(parts[1])) &&
-                       (hsv[2] = channelValue(parts[2]));
+    const bool valid = parts.size() == 3 && (hsv[0] = channelValue(parts[0])) &&
+                       (hsv[1] = channelValue(parts[1])) && (hsv[2] = channelValue(parts[2]));
     if (!valid) {
       log::warn("Rules", "Invalid colour \"{}\" for [Colors] entry {}; skipped.", textValue, key);
       continue;

@@ -1,5 +1,7 @@
 #include "engine/data/formats/pcx/pcx_file.h"
 
+#include "engine/data/formats/binary/little_endian.h"
+
 #include <algorithm>
 #include <array>
 
@@ -20,10 +22,6 @@ struct PcxHeader {
   int64_t width = 0;
   int64_t height = 0;
 };
-
-uint16_t u16At(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
 
 // The run-length coded values of the image; runs carry over from one line
 // or plane to the next. Past the end of the data every value is 0.
@@ -98,9 +96,9 @@ PcxFile::PcxFile(const DataStream& stream) {
   PcxHeader header;
   header.bitsPerPixel = bytes[3];
   header.planes = bytes[65];
-  header.bytesPerLine = u16At(bytes, 66);
-  header.width = int64_t{u16At(bytes, 8)} - u16At(bytes, 4) + 1;
-  header.height = int64_t{u16At(bytes, 10)} - u16At(bytes, 6) + 1;
+  header.bytesPerLine = le::u16(bytes, 66);
+  header.width = int64_t{le::u16(bytes, 8)} - le::u16(bytes, 4) + 1;
+  header.height = int64_t{le::u16(bytes, 10)} - le::u16(bytes, 6) + 1;
   kind_ = kindOf(header);
   if (header.width <= 0 || header.height <= 0 || header.bytesPerLine == 0) throw PcxError();
   if (!bitmapSizeAllowed(header.width, header.height)) {

@@ -19,10 +19,7 @@ void writeHeader(DataStream& out, int width, int height, int bitsPerPixel, int p
   out.writeUint16(0).writeUint16(0);
   out.writeUint16(static_cast<uint16_t>(width - 1)).writeUint16(static_cast<uint16_t>(height - 1));
   out.writeUint16(72).writeUint16(72);
-  for (int i = 0; i < 16; ++i) {
-    const Color c = i < static_cast<int>(palette16.size()) ? palette16[static_cast<size_t>(i)] : Color{};
-    out.writeUint8(channelByte(c.r)).writeUint8(channelByte(c.g)).writeUint8(channelByte(c.b));
-  }
+  writeColors(out, palette16, 16);
   out.writeUint8(0).writeUint8(static_cast<uint8_t>(planes)).writeUint16(static_cast<uint16_t>(bytesPerLine));
   out.writeUint16(1);
   while (out.position() < 128) out.writeUint8(0);
@@ -64,10 +61,7 @@ std::vector<uint8_t> writeIndexedPcx(int width, int height, std::span<const uint
     writeRunLengthLine(out, line);
   }
   out.writeUint8(12);
-  for (int i = 0; i < 256; ++i) {
-    const Color c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : Color{};
-    out.writeUint8(channelByte(c.r)).writeUint8(channelByte(c.g)).writeUint8(channelByte(c.b));
-  }
+  writeColors(out, palette, 256);
   return out.toUint8Array();
 }
 

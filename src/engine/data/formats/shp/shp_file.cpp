@@ -1,5 +1,7 @@
 #include "engine/data/formats/shp/shp_file.h"
 
+#include "engine/data/formats/binary/little_endian.h"
+
 #include <algorithm>
 
 #include "common/log.h"
@@ -42,16 +44,12 @@ int64_t frameDataLength(const std::vector<FrameHeader>& headers, size_t i, int64
   return std::min(length, fileSize - own);
 }
 
-uint16_t u16At(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 void decodeRawRows(std::span<const uint8_t> block, int height, std::vector<uint8_t>& out) {
   size_t at = 0;
   size_t write = 0;
   for (int row = 0; row < height; ++row) {
     if (block.size() - at < 2) break;
-    const int64_t count = int64_t{u16At(block, at)} - 2;
+    const int64_t count = int64_t{le::u16(block, at)} - 2;
     at += 2;
     if (count < 0 || count > static_cast<int64_t>(block.size() - at)) break;
     const size_t n = static_cast<size_t>(count);
@@ -66,7 +64,7 @@ void decodeRunLength(std::span<const uint8_t> block, int width, int height, std:
   size_t at = 0;
   for (int row = 0; row < height; ++row) {
     if (block.size() - at < 2) break;
-    const int64_t coded = std::max<int64_t>(0, int64_t{u16At(block, at)} - 2);
+    const int64_t coded = std::max<int64_t>(0, int64_t{le::u16(block, at)} - 2);
     at += 2;
     const size_t rowEnd =
         at + static_cast<size_t>(std::min<int64_t>(coded, static_cast<int64_t>(block.size() - at)));

@@ -13,7 +13,9 @@ constexpr size_t kNameSize = 20;
 constexpr uint8_t kFloat32 = 0, kUint32 = 1, kUint16 = 2;
 constexpr int kMaxAttributes = 16;
 
-size_t elementSize(uint8_t type) { return type == kUint16 ? 2 : 4; }
+size_t elementSize(uint8_t type) {
+  return type == kUint16 ? 2 : 4;
+}
 
 void writeFloatAttribute(DataStream& out, std::string_view name, const std::vector<float>& values) {
   out.writeString(name, "ASCII", kNameSize).writeUint8(3).writeUint8(0);
@@ -32,8 +34,10 @@ Array readArray(DataStream& in) {
   const uint32_t count = in.readUint32();
   Array array;
   array.type = in.readUint8();
-  if (array.type > kUint16) throw MeshCacheError("Unsupported array type \"" + std::to_string(array.type) + "\"");
-  if (count > in.remaining() / elementSize(array.type)) throw MeshCacheError("Mesh cache array runs past the data");
+  if (array.type > kUint16)
+    throw MeshCacheError("Unsupported array type \"" + std::to_string(array.type) + "\"");
+  if (count > in.remaining() / elementSize(array.type))
+    throw MeshCacheError("Mesh cache array runs past the data");
   if (array.type == kFloat32) {
     array.floats = in.readFloat32Array(count);
   } else if (array.type == kUint32) {
@@ -80,7 +84,8 @@ VoxelMesh decodeMeshCache(std::span<const uint8_t> bytes) {
                                  : name == "color"  ? &mesh.colors
                                                     : nullptr;
     if (!target) continue;  // attributes this engine does not draw with
-    if (itemSize != 3 || array.type != kFloat32) throw MeshCacheError("Mesh attribute \"" + name + "\" is not 3 floats");
+    if (itemSize != 3 || array.type != kFloat32)
+      throw MeshCacheError("Mesh attribute \"" + name + "\" is not 3 floats");
     *target = std::move(array.floats);
   }
   if (in.remaining() < 1) throw MeshCacheError("Mesh cache data ends before the index flag");
@@ -101,12 +106,16 @@ VoxelMesh decodeMeshCache(std::span<const uint8_t> bytes) {
   return mesh;
 }
 
-std::string meshCacheModPrefix(std::string_view modName) { return hexEncode(modName) + "#"; }
+std::string meshCacheModPrefix(std::string_view modName) {
+  return hexEncode(modName) + "#";
+}
 
-std::string meshCacheFileName(std::string_view modName, std::string_view vxlFileName, std::string_view sectionName) {
+std::string meshCacheFileName(std::string_view modName, std::string_view vxlFileName,
+                              std::string_view sectionName) {
   std::string_view stem = vxlFileName;
   if (text::endsWithIgnoreCase(stem, ".vxl")) stem.remove_suffix(4);
-  return std::string(kMeshCachePrefix) + meshCacheModPrefix(modName) + hexEncode(stem) + "_" + hexEncode(sectionName);
+  return std::string(kMeshCachePrefix) + meshCacheModPrefix(modName) + hexEncode(stem) + "_" +
+         hexEncode(sectionName);
 }
 
 }  // namespace veldrun

@@ -43,7 +43,8 @@ class MeshBuilder {
  private:
   uint32_t vertex(const std::array<int, 3>& grid, uint32_t value) {
     float attributes[9];
-    for (int axis = 0; axis < 3; ++axis) attributes[axis] = section_.minBounds[axis] + grid[axis] * scale_[axis];
+    for (int axis = 0; axis < 3; ++axis)
+      attributes[axis] = section_.minBounds[axis] + grid[axis] * scale_[axis];
     const bool high = quality_ == ModelQuality::High;
     const NormalVector n = high ? lookupNormal(normals_, static_cast<int>(value & 0xFF)) : NormalVector{};
     attributes[3] = n.x, attributes[4] = n.y, attributes[5] = n.z;
@@ -96,7 +97,8 @@ std::vector<uint32_t> cellValues(const VxlSection& section, ModelQuality quality
   for (const VxlSpan& span : section.spans) {
     for (const Voxel& v : span.voxels) {
       if (v.x >= section.sizeX || v.y >= section.sizeY || v.z >= section.sizeZ) continue;
-      values[v.x + static_cast<size_t>(v.y) * section.sizeX + static_cast<size_t>(v.z) * section.sizeX * section.sizeY] =
+      values[v.x + static_cast<size_t>(v.y) * section.sizeX +
+             static_cast<size_t>(v.z) * section.sizeX * section.sizeY] =
           quality == ModelQuality::High ? v.normalIndex + 256u * v.colorIndex : v.colorIndex;
     }
   }
@@ -140,7 +142,9 @@ VoxelMesh meshVoxelSection(const VxlSection& section, ModelQuality quality) {
           const uint32_t a = q >= 0 ? valueAt(p) : 0;
           p[d] = q + 1;
           const uint32_t b = q + 1 < dims[d] ? valueAt(p) : 0;
-          mask[p[u] + static_cast<size_t>(p[v]) * dims[u]] = (a != 0) == (b != 0) ? 0 : a != 0 ? int64_t{a} : -int64_t{b};
+          mask[p[u] + static_cast<size_t>(p[v]) * dims[u]] = (a != 0) == (b != 0) ? 0
+                                                             : a != 0             ? int64_t{a}
+                                                                                  : -int64_t{b};
         }
       }
       for (int j = 0; j < dims[v]; ++j) {

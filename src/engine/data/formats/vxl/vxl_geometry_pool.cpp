@@ -20,8 +20,9 @@ std::string VxlGeometryPool::cacheFileName(const VxlFile& model, const std::stri
                                            size_t sectionIndex) const {
   const std::string& name = model.sections[sectionIndex].name;
   // Two sections of one name must not share a file, or one would load the other's mesh.
-  const bool repeated = std::any_of(model.sections.begin(), model.sections.begin() + static_cast<ptrdiff_t>(sectionIndex),
-                                    [&](const VxlSection& s) { return s.name == name; });
+  const bool repeated =
+      std::any_of(model.sections.begin(), model.sections.begin() + static_cast<ptrdiff_t>(sectionIndex),
+                  [&](const VxlSection& s) { return s.name == name; });
   return meshCacheFileName(modName_, fileName, repeated ? name + "#" + std::to_string(sectionIndex) : name);
 }
 
@@ -44,7 +45,8 @@ bool VxlGeometryPool::loadFromStorage(const VxlFile& model, const std::string& f
       if (!bytes) return false;  // not cached yet: silent
       loaded.push_back(std::make_shared<const VoxelMesh>(decodeMeshCache(*bytes)));
     } catch (const std::exception& e) {
-      log::warn("VxlGeometryPool", "Failed to load buffer geometry from cache file \"{}\": {}", file, e.what());
+      log::warn("VxlGeometryPool", "Failed to load buffer geometry from cache file \"{}\": {}", file,
+                e.what());
       return false;
     }
   }
@@ -96,7 +98,9 @@ void VxlGeometryPool::preload(std::span<const VxlFile* const> models, WorkerPool
   }
 }
 
-void VxlGeometryPool::clear() { meshes_.clear(); }
+void VxlGeometryPool::clear() {
+  meshes_.clear();
+}
 
 void VxlGeometryPool::clearStorage() {
   if (!store_) return;
