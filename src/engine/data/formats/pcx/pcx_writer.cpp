@@ -13,6 +13,14 @@ uint8_t channelByte(int c) {
   return static_cast<uint8_t>(std::clamp(c, 0, 255));
 }
 
+// `count` colours as r, g, b bytes; missing ones black.
+void writeColors(DataStream& out, std::span<const Color> colors, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Color c = i < colors.size() ? colors[i] : Color{};
+    out.writeUint8(channelByte(c.r)).writeUint8(channelByte(c.g)).writeUint8(channelByte(c.b));
+  }
+}
+
 void writeHeader(DataStream& out, int width, int height, int bitsPerPixel, int planes, int bytesPerLine,
                  std::span<const Color> palette16) {
   out.writeUint8(10).writeUint8(5).writeUint8(1).writeUint8(static_cast<uint8_t>(bitsPerPixel));
