@@ -3,6 +3,7 @@
 // ADPCM decoded to PCM.
 #include <fstream>
 
+#include "cli/inspect/art_format_inspectors.h"
 #include "cli/inspect/file_inspector.h"
 #include "common/text.h"
 #include "engine/data/formats/audio/audio_bag_file.h"

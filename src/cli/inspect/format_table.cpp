@@ -1,32 +1,23 @@
 #include "cli/inspect/format_table.h"
 
+#include "cli/inspect/art_format_inspectors.h"
+#include "cli/inspect/data_format_inspectors.h"
+
 namespace veldrun::cli {
 
-// Art and sound formats.
-FileInspector palInspector();
-FileInspector pcxInspector();
-FileInspector shpInspector();
-FileInspector vxlInspector();
-FileInspector hvaInspector();
-FileInspector tmpInspector();
-FileInspector idxInspector();
-FileConverter pcxConverter();
-FileConverter shpConverter();
-FileConverter tmpConverter();
-FileConverter vxlConverter();
-FileConverter bagConverter();
+FileInspector mixInspector();
 
 const std::vector<FileInspector>& fileInspectors() {
   static const std::vector<FileInspector> inspectors = {
-      palInspector(), pcxInspector(), shpInspector(), vxlInspector(),
-      hvaInspector(), tmpInspector(), idxInspector(),
+      mixInspector(), iniInspector(), csfInspector(), mapInspector(), palInspector(), pcxInspector(),
+      shpInspector(), vxlInspector(), hvaInspector(), tmpInspector(), idxInspector(),
   };
   return inspectors;
 }
 
 const std::vector<FileConverter>& fileConverters() {
   static const std::vector<FileConverter> converters = {
-      pcxConverter(), shpConverter(), tmpConverter(), vxlConverter(), bagConverter(),
+      mapPreviewConverter(), pcxConverter(), shpConverter(), tmpConverter(), vxlConverter(), bagConverter(),
   };
   return converters;
 }

@@ -1,4 +1,5 @@
 // `veldrun inspect` of PAL palettes and `inspect`/`convert` of PCX images.
+#include "cli/inspect/art_format_inspectors.h"
 #include "cli/inspect/file_inspector.h"
 #include "engine/data/formats/palette/palette.h"
 #include "engine/data/formats/pcx/pcx_file.h"

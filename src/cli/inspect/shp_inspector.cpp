@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "cli/inspect/art_converter_support.h"
+#include "cli/inspect/art_format_inspectors.h"
 #include "engine/data/formats/shp/image_utils.h"
 
 namespace veldrun::cli {

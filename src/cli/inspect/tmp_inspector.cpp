@@ -1,13 +1,11 @@
 // `veldrun inspect` and `convert` of TMP terrain templates: the whole
 // template, or one cell with --frame.
 #include "cli/inspect/art_converter_support.h"
+#include "cli/inspect/art_format_inspectors.h"
 #include "engine/data/formats/binary/little_endian.h"
 #include "engine/data/formats/tmp/tmp_cell_bitmap.h"
 
 namespace veldrun::cli {
-
-FileInspector shpInspector();
-FileConverter shpConverter();
 
 namespace {
 

@@ -1,6 +1,7 @@
 // `veldrun inspect` of VXL models and HVA animations, and `convert` of a VXL
 // (with the HVA of the same name beside it, when there is one) to a PNG preview.
 #include "cli/inspect/art_converter_support.h"
+#include "cli/inspect/art_format_inspectors.h"
 #include "engine/data/formats/png_writer.h"
 #include "engine/data/formats/vxl/voxel_preview.h"
 

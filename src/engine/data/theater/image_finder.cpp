@@ -6,7 +6,9 @@ namespace veldrun {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Names such as GAPOWR and NTCNST follow the new-theater convention even without NewTheater=yes.
 bool looksLikeNewTheaterArt(std::string_view name) {
@@ -39,7 +41,8 @@ std::shared_ptr<const ShpFile> ImageFinder::find(std::string_view imageName, boo
   const std::string file = getFilename(imageName, useTheaterExtension, useNewTheaterArt);
   std::shared_ptr<const ShpFile> shp = images_.get(file);
   if (!shp) {
-    throw MissingImageError("No image file found for artName=\"" + std::string(imageName) + "\" (file=" + file + ")");
+    throw MissingImageError("No image file found for artName=\"" + std::string(imageName) +
+                            "\" (file=" + file + ")");
   }
   return shp;
 }

@@ -1,5 +1,7 @@
 #include "engine/data/theater/theater_type.h"
 
+#include "common/text.h"
+
 namespace veldrun {
 
 std::string_view theaterTypeName(TheaterType type) {
@@ -22,6 +24,14 @@ std::string_view theaterTypeName(TheaterType type) {
       return "All";
   }
   return "None";
+}
+
+std::optional<TheaterType> parseTheaterType(std::string_view name) {
+  for (TheaterType type : {TheaterType::Temperate, TheaterType::Urban, TheaterType::Snow, TheaterType::Lunar,
+                           TheaterType::Desert, TheaterType::NewUrban}) {
+    if (text::equalsIgnoreCase(theaterTypeName(type), name)) return type;
+  }
+  return std::nullopt;
 }
 
 std::string_view engineTypeName(EngineType type) {

@@ -2,6 +2,7 @@
 // whose theater tables the engine knows.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace veldrun {
@@ -19,7 +20,10 @@ enum class TheaterType {
 
 enum class EngineType { AutoDetect = 0, TiberianSun = 1, Firestorm = 2, RedAlert2 = 3, YurisRevenge = 4 };
 
+// "Temperate", "Urban", "Snow", "Lunar", "Desert", "NewUrban" (and "None", "All").
 std::string_view theaterTypeName(TheaterType type);
+// One of the six theaters by name ("TEMPERATE", "newurban"…), case-insensitively.
+std::optional<TheaterType> parseTheaterType(std::string_view name);
 std::string_view engineTypeName(EngineType type);
 
 }  // namespace veldrun

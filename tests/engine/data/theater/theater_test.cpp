@@ -297,3 +297,18 @@ TEST(TheaterManager, Failures) {
 
 }  // namespace
 }  // namespace veldrun
+
+namespace veldrun {
+namespace {
+
+TEST(TheaterType, NamesAndBitValues) {
+  EXPECT_EQ(parseTheaterType("NEWURBAN"), TheaterType::NewUrban);
+  EXPECT_EQ(parseTheaterType("temperate"), TheaterType::Temperate);
+  EXPECT_EQ(parseTheaterType("All"), std::nullopt);
+  EXPECT_EQ(theaterTypeName(TheaterType::Desert), "Desert");
+  EXPECT_EQ(static_cast<int>(TheaterType::Snow), 4);
+  EXPECT_EQ(static_cast<int>(TheaterType::All), 63);
+}
+
+}  // namespace
+}  // namespace veldrun
