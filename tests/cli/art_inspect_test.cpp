@@ -31,7 +31,9 @@ void writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes
 }
 
 std::string quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
+  std::string out(1, '\'');
+  out.append(path.string()).push_back('\'');
+  return out;
 }
 
 nlohmann::json inspectJson(const std::filesystem::path& path) {

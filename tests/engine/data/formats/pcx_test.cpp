@@ -53,7 +53,8 @@ TEST(Pcx, RunsCarryOverFromOneLineToTheNext) {
   // 2 × 2 indexed, bytes per line 2: one run of 4 covers both lines.
   std::vector<uint8_t> file = writeIndexedPcx(2, 2, std::vector<uint8_t>{9, 9, 9, 9}, testPalette());
   std::vector<uint8_t> patched(file.begin(), file.begin() + 128);
-  patched.insert(patched.end(), {0xC4, 9});
+  patched.push_back(0xC4);
+  patched.push_back(9);
   patched.insert(patched.end(), file.end() - 769, file.end());
   PcxFile pcx(VirtualFile::fromBytes(patched, "run.pcx"));
   EXPECT_EQ(rgbaAt(pcx, 1, 1)[0], 9);
@@ -69,7 +70,7 @@ TEST(Pcx, Failures) {
   std::vector<uint8_t> notPcx = good;
   notPcx[0] = 11;
   std::vector<uint8_t> noMarker = good;
-  noMarker[noMarker.size() - 769] = 0;
+  noMarker.at(noMarker.size() - 769) = 0;
   std::vector<uint8_t> badBpp = good;
   badBpp[3] = 4;
   std::vector<uint8_t> negativeWidth = good;
