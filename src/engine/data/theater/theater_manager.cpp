@@ -6,9 +6,7 @@ Theater& TheaterManager::loadTheater(TheaterType type) {
   if (!resources_.rulesAndArtLoaded()) throw TheaterError("Rules and art should be loaded first");
   if (!resources_.hasGameResSource()) throw TheaterError("No gameResSource is set");
   const TheaterSettings& settings = getTheaterSettings(resources_.engineType(), type);
-  if (!resources_.servedOverNetwork()) {
-    for (const std::string& mix : settings.mixes) resources_.mountArchive(mix);
-  }
+  if (!resources_.servedOverNetwork()) resources_.mountTheaterArchives(settings.mixes);
   auto it = theaters_.find(type);
   if (it == theaters_.end()) it = theaters_.emplace(type, buildTheater(settings)).first;
   active_ = type;
@@ -16,10 +14,15 @@ Theater& TheaterManager::loadTheater(TheaterType type) {
 }
 
 void TheaterManager::unloadTheater(TheaterType type) {
-  if (!supportsTheater(type) || resources_.servedOverNetwork()) return;
-  for (const std::string& mix : getTheaterSettings(resources_.engineType(), type).mixes) {
-    resources_.unmountArchive(mix);
-  }
+  if (active_ != type || resources_.servedOverNetwork()) return;
+  resources_.unmountTheaterArchives();
+}
+
+const Theater& TheaterManager::loadedTheater(TheaterType type) const {
+  auto it = theaters_.find(type);
+  if (it == theaters_.end())
+    throw TheaterError("Theater \"" + std::string(theaterTypeName(type)) + "\" is not loaded");
+  return *it->second;
 }
 
 bool TheaterManager::supportsTheater(TheaterType type) const {

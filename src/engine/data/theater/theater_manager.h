@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/data/formats/ini/ini_file.h"
 #include "engine/data/theater/theater.h"
@@ -21,8 +22,9 @@ class TheaterResources {
   // Content served over the network brings its theaters pre-mounted.
   virtual bool servedOverNetwork() const = 0;
   virtual EngineType engineType() const = 0;
-  virtual void mountArchive(const std::string& name) = 0;
-  virtual void unmountArchive(const std::string& name) = 0;
+  // Mounts the archives in order (the active theater's replace the previous ones).
+  virtual void mountTheaterArchives(const std::vector<std::string>& names) = 0;
+  virtual void unmountTheaterArchives() = 0;
   virtual IniFile readIni(const std::string& name) = 0;
   virtual std::shared_ptr<const Palette> palette(const std::string& name) = 0;  // null when missing
   virtual TmpSource& tileFiles() = 0;
@@ -38,6 +40,8 @@ class TheaterManager {
   // Unmounts its archives; the built theater stays cached.
   void unloadTheater(TheaterType type);
   std::optional<TheaterType> getLastTheaterType() const { return active_; }
+  // A theater built earlier; throws TheaterError for one never loaded.
+  const Theater& loadedTheater(TheaterType type) const;
   bool supportsTheater(TheaterType type) const;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "common/log.h"
 #include "engine/data/formats/hva/hva_file.h"
+#include "engine/data/formats/vxl/directory_mesh_cache_store.h"
 #include "engine/data/formats/vxl/mesh_cache_format.h"
 #include "engine/data/formats/vxl/voxel_mesh.h"
 #include "engine/data/formats/vxl/vxl_geometry_pool.h"
@@ -295,6 +296,44 @@ TEST(VxlGeometryPool, PreloadMeshesOnWorkersStoresAndLoadsBack) {
   VxlGeometryPool fresh(&store);
   EXPECT_TRUE(fresh.loadFromStorage(model, model.filename));
   EXPECT_EQ(fresh.get(model, 1)->positions, meshVoxelSection(model.sections[1]).positions);
+}
+
+// The storage folder's interface, as the "cache" directory offers it.
+class FakeCacheFolder {
+ public:
+  explicit FakeCacheFolder(std::map<std::string, std::vector<uint8_t>>& files) : files_(&files) {}
+  bool containsFile(std::string_view name) const { return files_->contains(std::string(name)); }
+  VirtualFile openFile(std::string_view name) const {
+    return VirtualFile::fromBytes(files_->at(std::string(name)), std::string(name));
+  }
+  void writeFile(const VirtualFile& file) {
+    (*files_)[file.filename()] = {file.getBytes().begin(), file.getBytes().end()};
+  }
+  std::vector<std::string> getEntries() const {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : *files_) names.push_back(name);
+    return names;
+  }
+  void deleteFile(std::string_view name) { files_->erase(std::string(name)); }
+
+ private:
+  std::map<std::string, std::vector<uint8_t>>* files_;
+};
+
+TEST(VxlGeometryPool, StoresMeshesInTheCacheFolder) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  DirectoryMeshCacheStore<FakeCacheFolder> store{FakeCacheFolder(files)};
+  VxlFile model = sampleModel();
+  VxlGeometryPool pool(&store, "mymod");
+  WorkerPool workers(1);
+  const VxlFile* models[] = {&model};
+  pool.preload(models, workers);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files.begin()->first.starts_with("geocache_6d796d6f64#"));
+  VxlGeometryPool again(&store, "mymod");
+  EXPECT_TRUE(again.loadFromStorage(model, model.filename));
+  again.clearStorage();
+  EXPECT_TRUE(files.empty());
 }
 
 TEST(VxlGeometryPool, CorruptCacheFallsBackToMeshing) {

@@ -217,8 +217,10 @@ class FakeResources : public TheaterResources {
   bool hasGameResSource() const override { return true; }
   bool servedOverNetwork() const override { return false; }
   EngineType engineType() const override { return EngineType::YurisRevenge; }
-  void mountArchive(const std::string& name) override { log.push_back("+" + name); }
-  void unmountArchive(const std::string& name) override { log.push_back("-" + name); }
+  void mountTheaterArchives(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) log.push_back("+" + name);
+  }
+  void unmountTheaterArchives() override { log.push_back("-all"); }
   IniFile readIni(const std::string& name) override {
     log.push_back("ini " + name);
     return IniFile(kTheaterIni);
@@ -263,7 +265,9 @@ TEST(TheaterManager, LoadsOncePerTypeAndMountsInOrder) {
 
   resources.log.clear();
   manager.unloadTheater(TheaterType::Temperate);
-  EXPECT_EQ(resources.log.front(), "-isotemp.mix");
+  EXPECT_EQ(resources.log, (std::vector<std::string>{"-all"}));
+  manager.unloadTheater(TheaterType::Snow);  // not the active theater: nothing to unmount
+  EXPECT_EQ(resources.log.size(), 1u);
   resources.log.clear();
   EXPECT_EQ(&manager.loadTheater(TheaterType::Temperate), &temperate);  // built once
   EXPECT_EQ(resources.log.size(), 4u);                                  // mounted again, INI not read again

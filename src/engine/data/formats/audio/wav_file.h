@@ -45,6 +45,8 @@ class WavFile {
   // The playable WAV, decoding IMA ADPCM on the first call (the raw bytes
   // are dropped then). Throws WavError without data or for a broken file.
   std::span<const uint8_t> getData();
+  // The playable bytes once getData has run, else the raw ones (no decoding).
+  std::span<const uint8_t> data() const { return isDecoded_ ? std::span<const uint8_t>(decoded_) : raw_; }
   void setData(std::vector<uint8_t> bytes);
   bool isRawImaAdpcm() const;
 

@@ -28,6 +28,7 @@ VoxelMesh decodeMeshCache(std::span<const uint8_t> bytes);
 // "geocache_" + mod prefix + model stem + "_" + section name. Every part
 // that comes from content is hex-encoded, so no content byte reaches a file name.
 std::string meshCacheModPrefix(std::string_view modName);
-std::string meshCacheFileName(std::string_view modName, std::string_view vxlFileName, std::string_view sectionName);
+std::string meshCacheFileName(std::string_view modName, std::string_view vxlFileName,
+                              std::string_view sectionName);
 
 }  // namespace veldrun

@@ -13,9 +13,9 @@ namespace veldrun {
 enum class ModelQuality { Low = 0, High = 1 };
 
 struct VoxelMesh {
-  std::vector<float> positions;  // x, y, z per vertex
-  std::vector<float> normals;    // x, y, z per vertex
-  std::vector<float> colors;     // r, g, b per vertex; r = palette index / 255
+  std::vector<float> positions;   // x, y, z per vertex
+  std::vector<float> normals;     // x, y, z per vertex
+  std::vector<float> colors;      // r, g, b per vertex; r = palette index / 255
   std::vector<uint32_t> indices;  // three per triangle, front faces counter-clockwise
   Vec3 boundsMin{};
   Vec3 boundsMax{};
