@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art_dump.h"
+#include "demo/art/art_files.h"
 #include "demo/art/building_painter.h"
 #include "demo/art/cameo_painter.h"
 #include "demo/art/effect_painter.h"
@@ -14,7 +15,6 @@
 #include "demo/art/tile_painter.h"
 #include "demo/art/vehicle_painter.h"
 #include "demo/art/voxel_preview.h"
-#include "test_normals.h"
 
 namespace veldrun::demo {
 namespace {
@@ -45,7 +45,7 @@ TEST(DemoArtDump, WritesPreviews) {
     for (Side side : kAllSides) {
       std::vector<RgbImage> row;
       for (VehicleRole role : kAllVehicleRoles) {
-        const VehicleArt art = paintVehicle(role, side, testNormals());
+        const VehicleArt art = paintVehicle(role, side, gameVoxelNormals());
         std::vector<const VoxelSectionArt*> parts{&art.body};
         if (art.turret) parts.push_back(&*art.turret);
         if (art.barrel) parts.push_back(&*art.barrel);
@@ -136,7 +136,7 @@ TEST(DemoArtDump, WritesPreviews) {
       for (InfantryRole role : kAllInfantryRoles)
         row.push_back(previewSheet(paintInfantryCameo(role, side), cameo, 1));
       for (VehicleRole role : kAllVehicleRoles)
-        row.push_back(previewSheet(paintVehicleCameo(role, side, testNormals()), cameo, 1));
+        row.push_back(previewSheet(paintVehicleCameo(role, side, gameVoxelNormals()), cameo, 1));
       rows.push_back(stackImages(row, true));
     }
     testing::writePreview(*dir / "cameos.png", enlarge(stackImages(rows, false), 2));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "art_checks.h"
+#include "demo/art/art_files.h"
 #include "demo/art/cameo_painter.h"
 #include "demo/art/effect_painter.h"
 #include "demo/art/palette_layout.h"
-#include "test_normals.h"
 
 namespace veldrun::demo {
 namespace {
@@ -41,7 +41,7 @@ TEST(DemoCameoArt, EveryBuildableObjectHasAFullIcon) {
   for (Side side : kAllSides) {
     for (BuildingRole role : kAllBuildingRoles) expectCameo(paintBuildingCameo(role, side));
     for (InfantryRole role : kAllInfantryRoles) expectCameo(paintInfantryCameo(role, side));
-    for (VehicleRole role : kAllVehicleRoles) expectCameo(paintVehicleCameo(role, side, testNormals()));
+    for (VehicleRole role : kAllVehicleRoles) expectCameo(paintVehicleCameo(role, side, gameVoxelNormals()));
   }
   EXPECT_NE(testing::sheetDigest(paintBuildingCameo(BuildingRole::Refinery, Side::Allied)),
             testing::sheetDigest(paintBuildingCameo(BuildingRole::Barracks, Side::Allied)));

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "art_checks.h"
+#include "demo/art/art_files.h"
 #include "demo/art/palette_layout.h"
-#include "test_normals.h"
 
 namespace veldrun::demo {
 namespace {
@@ -33,7 +33,7 @@ void expectSoundSection(const VoxelSectionArt& s, size_t tableSize) {
 }
 
 TEST(DemoVehicleArt, ModelsHaveValidVoxelsHouseColoursAndTurretsWhereTanksNeedThem) {
-  const NormalTable table = testNormals();
+  const NormalTable table = gameVoxelNormals();
   for (Side side : kAllSides) {
     for (VehicleRole role : kAllVehicleRoles) {
       SCOPED_TRACE(std::string(vehicleImageName(role, side)));
@@ -56,7 +56,7 @@ TEST(DemoVehicleArt, ModelsHaveValidVoxelsHouseColoursAndTurretsWhereTanksNeedTh
 }
 
 TEST(DemoVehicleArt, NormalsPointOutOfTheModel) {
-  const NormalTable table = testNormals();
+  const NormalTable table = gameVoxelNormals();
   const VehicleArt art = paintVehicle(VehicleRole::HeavyTank, Side::Allied, table);
   // The topmost voxel of the middle column faces up, the frontmost voxel of the middle row faces forward.
   const ArtVoxel* top = nullptr;
