@@ -14,6 +14,7 @@
 #include "engine/data/formats/csf/csf_writer.h"
 #include "engine/data/formats/map/map_file.h"
 #include "engine/data/formats/map/map_writer.h"
+#include "engine/data/map_list/map_manifest.h"
 
 namespace veldrun {
 namespace {
@@ -153,6 +154,11 @@ TEST(HostileInput, MutatedMapsNeverCrashOrAllocateUnbounded) {
         break;
     }
     testing::AllocationProbe probe;
+    try {
+      // The map list reads only [Basic] and [Waypoints] of the same file.
+      MapManifest::fromMapFile(VirtualFile::fromBytes(text, "fuzz.map"), {});
+    } catch (const Error&) {
+    }
     try {
       MapFile map(text);
       map.decodePreviewImage();
