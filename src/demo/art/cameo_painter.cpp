@@ -78,7 +78,7 @@ ArtSheet paintVehicleCameo(VehicleRole role, Side side, NormalTable normals) {
   std::vector<const VoxelSectionArt*> parts{&art.body};
   if (art.turret) parts.push_back(&*art.turret);
   if (art.barrel) parts.push_back(&*art.barrel);
-  return cameoOf(voxelScene(parts, 12), side, 200);
+  return cameoOf(voxelScene(parts, 4), side, 200);
 }
 
 }  // namespace veldrun::demo
