@@ -4,6 +4,7 @@
 
 #include "demo/art/art_random.h"
 #include "demo/art/iso_scene.h"
+#include "demo/art/overlay_painter.h"
 #include "demo/art/raster.h"
 #include "demo/art/voxel_preview.h"
 
@@ -71,6 +72,11 @@ ArtSheet paintBuildingCameo(BuildingRole role, Side side) {
 
 ArtSheet paintInfantryCameo(InfantryRole role, Side side) {
   return cameoOf(infantryScene(role, side, 3), side, 300);
+}
+
+ArtSheet paintWallCameo(Side side) {
+  IsoScene run = wallScene(side, 2 | 8);
+  return cameoOf(run, side, 250);
 }
 
 ArtSheet paintVehicleCameo(VehicleRole role, Side side, NormalTable normals) {
