@@ -69,7 +69,8 @@ struct Imported {
   std::vector<ImportStatus> reports;
   GameResImporter importer;
 
-  Imported() : importer(storage, settings(), [this](const ImportStatus& status) { reports.push_back(status); }) {}
+  Imported()
+      : importer(storage, settings(), [this](const ImportStatus& status) { reports.push_back(status); }) {}
 
   // A stand-in splash drawing: the two files' bytes side by side.
   static GameResImportSettings settings() {

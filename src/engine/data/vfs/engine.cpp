@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "common/text.h"
 #include "engine/data/formats/audio/audio_bag_file.h"
+#include "engine/data/formats/ini/ini_source_loader.h"
 #include "engine/data/io_errors.h"
 #include "engine/data/vfs/game_path.h"
 
@@ -41,6 +42,8 @@ void Engine::initVfs(const GameProfile& profile) {
   edition_ = profile.edition;
   vfs_ = std::make_unique<VirtualFileSystem>(rfs_, settings_.mixPublicKey);
   vfs_->setAudioBagFactory(makeAudioBagArchive);
+  // A fresh loader per file system, so no include graph outlives its VFS.
+  if (!customIniSourceLoader_) iniSourceLoader_ = makeEngineIniSourceLoader();
   clearCaches();
   for (ResourceCache* cache : caches_) cache->bind(vfs_.get());
   musicDirectory_ = storageFolder(settings_.musicFolder, rfs_ != nullptr);

@@ -32,9 +32,11 @@ TEST(CorpusArt, ScreenImageDrawsWithItsPalette) {
   }
   EXPECT_GT(opaque, rgba.size() / 4 / 2);  // a full-screen picture, not a sprite
   EXPECT_GT(coloured, opaque / 4);
-  // Left beside the test program for a person to look at.
-  std::filesystem::create_directories("corpus-output");
-  writePng("corpus-output/ls800obs.png", canvas.data(), canvas.width(), canvas.height(), 4);
+  // Left in the system's temporary folder (never in the checkout: it is drawn from corpus data) for a
+  // person to look at.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "veldrun-corpus-output";
+  std::filesystem::create_directories(folder);
+  writePng(folder / "ls800obs.png", canvas.data(), canvas.width(), canvas.height(), 4);
 }
 
 }  // namespace

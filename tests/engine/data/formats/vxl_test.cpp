@@ -209,6 +209,9 @@ TEST(VoxelMesher, NormalIndexBeyondTheTableClamps) {
   VoxelMesh mesh = meshVoxelSection(section);
   EXPECT_EQ(mesh.normals[0], normalsTable(4)[244].x);
   EXPECT_EQ(mesh.normals[1], normalsTable(4)[244].y);
+  // Indices 243 and 250 name the same table vector: the corners the two voxels share are one vertex each.
+  VxlSection pair = sectionOf("p", 2, 1, 1, {{0, 0, 0, 1, 243}, {1, 0, 0, 1, 250}});
+  EXPECT_EQ(meshVoxelSection(pair).vertexCount(), 12u);
 }
 
 TEST(VoxelMesher, LowQualitySmoothsNormalsAndIgnoresNormalIndices) {

@@ -9,23 +9,28 @@ namespace veldrun {
 
 namespace {
 
-constexpr float kMergeTolerance = 0.0001f;
-
-using VertexKey = std::array<int64_t, 9>;
-
-struct VertexKeyHash {
-  size_t operator()(const VertexKey& key) const noexcept {
-    size_t h = 1469598103934665603ull;
-    for (int64_t v : key) h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
-    return h;
-  }
-};
-
 // Builds the indexed mesh, sharing vertices that agree in every attribute.
 class MeshBuilder {
  public:
   MeshBuilder(const VxlSection& section, ModelQuality quality)
-      : section_(section), scale_(section.scale()), normals_(section.getNormals()), quality_(quality) {}
+      : section_(section), scale_(section.scale()), normals_(section.getNormals()), quality_(quality) {
+    // Normal indices whose table vectors are equal (mode 4 repeats its last
+    // entry) give equal vertices, so they share one key.
+    for (int i = 0; i < 256; ++i) {
+      const NormalVector n = lookupNormal(normals_, i);
+      int first = i;
+      for (int j = 0; j < i; ++j) {
+        const NormalVector m = lookupNormal(normals_, j);
+        if (m.x == n.x && m.y == n.y && m.z == n.z) {
+          first = j;
+          break;
+        }
+      }
+      canonicalNormal_[static_cast<size_t>(i)] = static_cast<uint8_t>(first);
+    }
+    // Surface voxels are about a third of a solid hull: room for their corners up front.
+    index_.reserve(section.voxelCount() * 2);
+  }
 
   // Corners in grid coordinates, counter-clockwise seen from the front.
   void addQuad(const std::array<std::array<int, 3>, 4>& corners, uint32_t value) {
@@ -41,23 +46,25 @@ class MeshBuilder {
   }
 
  private:
+  // Vertices agree in every attribute exactly when they share a grid corner
+  // and the attributes their value gives, so that pair is the merge key.
   uint32_t vertex(const std::array<int, 3>& grid, uint32_t value) {
+    const bool high = quality_ == ModelQuality::High;
+    const uint64_t attributesKey = high ? (value & 0xFF00) | canonicalNormal_[value & 0xFF] : value & 0xFF;
+    const uint64_t key =
+        ((uint64_t(grid[0]) * 257 + uint64_t(grid[1])) * 257 + uint64_t(grid[2])) << 16 | attributesKey;
+    auto [it, added] = index_.try_emplace(key, static_cast<uint32_t>(mesh_.vertexCount()));
+    if (!added) return it->second;
     float attributes[9];
     for (int axis = 0; axis < 3; ++axis)
       attributes[axis] = section_.minBounds[axis] + grid[axis] * scale_[axis];
-    const bool high = quality_ == ModelQuality::High;
     const NormalVector n = high ? lookupNormal(normals_, static_cast<int>(value & 0xFF)) : NormalVector{};
     attributes[3] = n.x, attributes[4] = n.y, attributes[5] = n.z;
     attributes[6] = static_cast<float>(high ? value >> 8 : value) / 255.0f;
     attributes[7] = attributes[8] = 0;
-    VertexKey key;
-    for (size_t i = 0; i < key.size(); ++i) key[i] = std::llround(attributes[i] / kMergeTolerance);
-    auto [it, added] = index_.try_emplace(key, static_cast<uint32_t>(mesh_.vertexCount()));
-    if (added) {
-      mesh_.positions.insert(mesh_.positions.end(), attributes, attributes + 3);
-      mesh_.normals.insert(mesh_.normals.end(), attributes + 3, attributes + 6);
-      mesh_.colors.insert(mesh_.colors.end(), attributes + 6, attributes + 9);
-    }
+    mesh_.positions.insert(mesh_.positions.end(), attributes, attributes + 3);
+    mesh_.normals.insert(mesh_.normals.end(), attributes + 3, attributes + 6);
+    mesh_.colors.insert(mesh_.colors.end(), attributes + 6, attributes + 9);
     return it->second;
   }
 
@@ -87,7 +94,8 @@ class MeshBuilder {
   std::span<const NormalVector> normals_;
   ModelQuality quality_;
   VoxelMesh mesh_;
-  std::unordered_map<VertexKey, uint32_t, VertexKeyHash> index_;
+  std::array<uint8_t, 256> canonicalNormal_{};
+  std::unordered_map<uint64_t, uint32_t> index_;
 };
 
 // The value of every grid cell: 0 empty, else normalIndex + 256 × colorIndex
