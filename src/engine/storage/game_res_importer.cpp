@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
 #include "engine/storage/archive_extractor.h"
+#include "engine/storage/splash_image.h"
 #include "engine/storage/storage_errors.h"
 #include "engine/storage/theme_converter.h"
 #include "engine/storage/theme_tracks.h"
@@ -71,6 +72,7 @@ GameResImporter::GameResImporter(RealFileSystemDir storage, GameResImportSetting
                                  ImportReporter reporter)
     : storage_(std::move(storage)), settings_(std::move(settings)), reporter_(std::move(reporter)) {
   if (!settings_.convertTheme) settings_.convertTheme = convertWavToMp3;
+  if (!settings_.renderSplash) settings_.renderSplash = renderSplashImage;
 }
 
 bool GameResImporter::isThemeArchive(std::string_view name) {
@@ -200,9 +202,13 @@ void GameResImporter::storeSplashImage(const MixFile& ra2) {
     if (!local.containsFile(required))
       throw GameResFileNotFoundError(required, "local.mix in ra2.mix must contain it.");
   }
-  if (!settings_.renderSplash) return;
-  std::vector<uint8_t> png = settings_.renderSplash(local.openFile("glsl.shp"), local.openFile("gls.pal"));
-  storage_.writeFile(VirtualFile::fromBytes(std::move(png), settings_.splashImageName));
+  try {
+    std::vector<uint8_t> png = settings_.renderSplash(local.openFile("glsl.shp"), local.openFile("gls.pal"));
+    storage_.writeFile(VirtualFile::fromBytes(std::move(png), settings_.splashImageName));
+  } catch (const Error& e) {
+    // The splash picture is a nicety: the import goes on without it.
+    log::warn("GameRes", "Could not draw the splash image: {}", e.what());
+  }
 }
 
 std::vector<IniFile> GameResImporter::themeLists() const {

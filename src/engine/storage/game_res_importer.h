@@ -39,7 +39,7 @@ struct GameResImportSettings {
   std::string cacheFolder = "cache";
   std::shared_ptr<const MixPublicKey> mixPublicKey = MixPublicKey::standard();
   std::function<std::vector<uint8_t>(std::span<const uint8_t> wav)> convertTheme;  // default: MP3 via FFmpeg
-  // Draws glsl.shp with gls.pal as a PNG; without one no splash image is made.
+  // Draws glsl.shp with gls.pal as a PNG (default: the splash drawing).
   std::function<std::vector<uint8_t>(const VirtualFile& shp, const VirtualFile& pal)> renderSplash;
 };
 
