@@ -4,6 +4,7 @@
 
 #include "demo/art/art_random.h"
 #include "demo/art/iso_scene.h"
+#include "demo/art/overlay_painter.h"
 #include "demo/art/raster.h"
 #include "demo/art/voxel_preview.h"
 
@@ -73,12 +74,17 @@ ArtSheet paintInfantryCameo(InfantryRole role, Side side) {
   return cameoOf(infantryScene(role, side, 3), side, 300);
 }
 
+ArtSheet paintWallCameo(Side side) {
+  IsoScene run = wallScene(side, 2 | 8);
+  return cameoOf(run, side, 250);
+}
+
 ArtSheet paintVehicleCameo(VehicleRole role, Side side, NormalTable normals) {
   const VehicleArt art = paintVehicle(role, side, normals);
   std::vector<const VoxelSectionArt*> parts{&art.body};
   if (art.turret) parts.push_back(&*art.turret);
   if (art.barrel) parts.push_back(&*art.barrel);
-  return cameoOf(voxelScene(parts, 12), side, 200);
+  return cameoOf(voxelScene(parts, 4), side, 200);
 }
 
 }  // namespace veldrun::demo

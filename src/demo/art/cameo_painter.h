@@ -16,5 +16,7 @@ inline constexpr int kCameoHeight = 48;
 ArtSheet paintBuildingCameo(BuildingRole role, Side side);
 ArtSheet paintInfantryCameo(InfantryRole role, Side side);
 ArtSheet paintVehicleCameo(VehicleRole role, Side side, NormalTable normals);
+// Walls are built from the sidebar too: a straight run of wall.
+ArtSheet paintWallCameo(Side side);
 
 }  // namespace veldrun::demo

@@ -23,12 +23,11 @@ void ball(IndexedImage& image, int cx, int cy, int radius, int heat, int thin, u
       if (d > edge * edge || noise < thin) continue;
       // 0 in the core, 15 at the rim.
       const int t = std::clamp(d * 15 / std::max(1, edge * edge) + (noise - 128) / 40, 0, 15);
-      uint8_t index;
-      if (heat < 8) {
-        index = ramps::kFire.shade(std::clamp(t + heat, 0, 15));
-      } else {
-        index = ramps::kGrey.shade(std::clamp(6 + t / 3 + (heat - 8), 4, 15));
-      }
+      // Smoke takes over patch by patch as the fire cools.
+      const int smoke = std::clamp((heat - 4) * 48, 0, 256);
+      const bool sooty = valueNoise(seed ^ 0x5A5Au, x, y, 3) < smoke;
+      const uint8_t index = sooty ? ramps::kGrey.shade(std::clamp(6 + t / 3 + std::max(0, heat - 8), 4, 15))
+                                  : ramps::kFire.shade(std::clamp(t + heat, 0, 15));
       image.set(x, y, index);
     }
   }

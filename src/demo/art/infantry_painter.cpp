@@ -26,7 +26,7 @@ constexpr Local lp(int32_t forward, int32_t left, int32_t up) {
 enum class Action { Stand, Walk, Fire, FallBack, Blown };
 
 struct Outfit {
-  int helmet, torso, legs, skin, gear;
+  int helmet, torso, legs, skin, gear, flash;
   bool rifle;
 };
 
@@ -47,7 +47,7 @@ class Figure {
   void limb(Local a, Local b, int32_t halfWidth, int material) {
     scene_.addBeam(at(a), at(b), halfWidth, material);
   }
-  void head(Local c, int32_t r, int material) { scene_.addEllipsoid(at(c), r, r, material); }
+  void blob(Local c, int32_t r, int32_t rz, int material) { scene_.addEllipsoid(at(c), r, rz, material); }
 
  private:
   IsoScene& scene_;
@@ -74,22 +74,22 @@ void poseFigure(IsoScene& scene, const Outfit& o, int facing, Action action, int
   const int32_t hip = 9 * e + bob + lift, neck = 15 * e + bob + lift;
   body.limb(lp(0, e, hip), lp(swing, e, lift + e / 2), e, o.legs);
   body.limb(lp(0, -e, hip), lp(-swing, -e, lift + e / 2), e, o.legs);
-  body.limb(lp(0, 0, hip - e), lp(0, 0, neck), e * 2, o.torso);
-  body.head(lp(0, 0, neck + 2 * e), e * 3 / 2, o.skin);
-  body.head(lp(0, 0, neck + 3 * e), e * 3 / 2, o.helmet);
+  body.limb(lp(0, 0, hip - e), lp(0, 0, neck), e * 3 / 2, o.torso);
+  body.blob(lp(0, 0, neck + 2 * e), e * 3 / 2, e * 2, o.skin);
+  body.blob(lp(-e / 2, 0, neck + 3 * e), e * 7 / 4, e, o.helmet);
   const bool aiming = action == Action::Fire;
   if (o.rifle) {
     // Arms forward holding the rifle; raised to the shoulder when firing.
     const int32_t gunUp = aiming ? neck - e : hip + 2 * e;
     const int32_t recoil = aiming && frame == 1 ? -e : 0;
-    body.limb(lp(0, 2 * e, neck - e), lp(3 * e + recoil, e, gunUp), e / 2, o.torso);
-    body.limb(lp(0, -2 * e, neck - e), lp(4 * e + recoil, 0, gunUp), e / 2, o.torso);
+    body.limb(lp(0, 2 * e, neck - e), lp(3 * e + recoil, e, gunUp), e / 2, o.legs);
+    body.limb(lp(0, -2 * e, neck - e), lp(4 * e + recoil, 0, gunUp), e / 2, o.legs);
     body.limb(lp(recoil - e, 0, gunUp), lp(8 * e + recoil, 0, gunUp + (aiming ? 0 : 2 * e)), e / 2, o.gear);
-    if (aiming && frame == 0) body.head(lp(10 * e, 0, gunUp), e, o.helmet == o.gear ? o.gear : o.skin);
+    if (aiming && frame == 0) body.blob(lp(10 * e, 0, gunUp), e, e, o.flash);
   } else {
     // The engineer swings his arms and carries a tool case.
-    body.limb(lp(0, 2 * e, neck - e), lp(-swing, 2 * e, hip), e / 2, o.torso);
-    body.limb(lp(0, -2 * e, neck - e), lp(swing, -2 * e, hip), e / 2, o.torso);
+    body.limb(lp(0, 2 * e, neck - e), lp(-swing, 2 * e, hip), e / 2, o.legs);
+    body.limb(lp(0, -2 * e, neck - e), lp(swing, -2 * e, hip), e / 2, o.legs);
     scene.addBox(body.at(lp(swing - e, -3 * e, hip - 3 * e)), body.at(lp(swing + e, -2 * e, hip)), o.gear);
   }
 }
@@ -103,6 +103,7 @@ Outfit outfitFor(IsoScene& scene, InfantryRole role, Side side) {
   o.torso = m(ramps::kHouse, 0, 8);
   o.skin = m(ramps::kSkin, 0, 3);
   o.gear = m(ramps::kGrey, 8, 14);
+  o.flash = m(ramps::kFire, 0, 3);
   o.rifle = role == InfantryRole::Rifleman;
   if (role == InfantryRole::Rifleman) {
     o.helmet = allied ? m(ramps::kOlive, 0, 4) : m(ramps::kRust, 4, 12);

@@ -278,6 +278,7 @@ IsoScene IsoScene::clampedTo(int32_t z) const {
   IsoScene copy = *this;
   for (Polygon& poly : copy.polygons_) {
     for (WorldPoint& p : poly.points) p.z = std::min(p.z, z);
+    poly.interior.z = std::min(poly.interior.z, z);
   }
   std::erase_if(copy.ellipsoids_, [&](const Ellipsoid& e) { return e.centre.z - e.radiusZ > z; });
   return copy;
@@ -288,6 +289,7 @@ IsoScene IsoScene::scaled(int32_t num, int32_t den) const {
   auto scale = [&](int32_t v) { return static_cast<int32_t>(floorDiv64(int64_t{v} * num, den)); };
   for (Polygon& poly : copy.polygons_) {
     for (WorldPoint& p : poly.points) p = {scale(p.x), scale(p.y), scale(p.z)};
+    poly.interior = {scale(poly.interior.x), scale(poly.interior.y), scale(poly.interior.z)};
   }
   for (Ellipsoid& e : copy.ellipsoids_) {
     e.centre = {scale(e.centre.x), scale(e.centre.y), scale(e.centre.z)};

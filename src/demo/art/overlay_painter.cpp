@@ -63,27 +63,30 @@ ArtSheet paintMineral(Mineral mineral, int variant) {
   return sheet.finish();
 }
 
-ArtSheet paintWall(Side side) {
+IsoScene wallScene(Side side, int code) {
   const bool allied = side == Side::Allied;
   const int height = allied ? 12 : 14, half = allied ? 4 : 5;
+  IsoScene scene;
+  const int stone = scene.addMaterial(allied ? Material{ramps::kConcrete, 2, 12, 8, 0, false, 11}
+                                             : Material{ramps::kRock, 3, 13, 14, 6, false, 12});
+  const int cap = scene.addMaterial(allied ? Material{ramps::kHouse, 1, 11, 0, 0, false, 13}
+                                           : Material{ramps::kRust, 3, 13, 6, 0, false, 14});
+  const int c = kCellPixels / 2;
+  // A post in the middle and an arm towards every connected neighbour.
+  scene.addBox(px(c - half - 1, c - half - 1, 0), px(c + half + 1, c + half + 1, height + 2), stone, cap);
+  if (code & 1) scene.addBox(px(c - half, 0, 0), px(c + half, c, height), stone, cap);
+  if (code & 2) scene.addBox(px(c, c - half, 0), px(kCellPixels, c + half, height), stone, cap);
+  if (code & 4) scene.addBox(px(c - half, c, 0), px(c + half, kCellPixels, height), stone, cap);
+  if (code & 8) scene.addBox(px(0, c - half, 0), px(c, c + half, height), stone, cap);
+  return scene;
+}
+
+ArtSheet paintWall(Side side) {
   SheetBuilder sheet(kAnchor, kAnchor);
   const DamageStyle damage{150, 70, false};
   for (int damaged = 0; damaged < 2; ++damaged) {
     for (int code = 0; code < kWallConnections; ++code) {
-      IsoScene scene;
-      const int stone = scene.addMaterial(allied ? Material{ramps::kConcrete, 2, 12, 8, 0, false, 11}
-                                                 : Material{ramps::kRock, 3, 13, 14, 6, false, 12});
-      const int cap = scene.addMaterial(allied ? Material{ramps::kHouse, 1, 11, 0, 0, false, 13}
-                                               : Material{ramps::kRust, 3, 13, 6, 0, false, 14});
-      const int c = kCellPixels / 2;
-      // A post in the middle and an arm towards every connected neighbour.
-      scene.addBox(px(c - half - 1, c - half - 1, 0), px(c + half + 1, c + half + 1, height + 2), stone, cap);
-      const bool up = code & 1, right = code & 2, down = code & 4, left = code & 8;
-      if (up) scene.addBox(px(c - half, 0, 0), px(c + half, c, height), stone, cap);
-      if (down) scene.addBox(px(c - half, c, 0), px(c + half, kCellPixels, height), stone, cap);
-      if (left) scene.addBox(px(0, c - half, 0), px(c, c + half, height), stone, cap);
-      if (right) scene.addBox(px(c, c - half, 0), px(kCellPixels, c + half, height), stone, cap);
-      addScene(sheet, scene, true, kAnchor, kAnchor, damaged ? &damage : nullptr,
+      addScene(sheet, wallScene(side, code), true, kAnchor, kAnchor, damaged ? &damage : nullptr,
                77u + static_cast<uint32_t>(code));
     }
   }

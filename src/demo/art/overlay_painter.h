@@ -8,6 +8,7 @@
 
 #include "demo/art/art_sheet.h"
 #include "demo/art/building_designs.h"
+#include "demo/art/iso_scene.h"
 
 namespace veldrun::demo {
 
@@ -21,6 +22,8 @@ ArtSheet paintMineral(Mineral mineral, int variant);
 // 16 connection frames normal, then 16 damaged, each with a shadow. Up is
 // the neighbour at (0, −1), right (+1, 0), down (0, +1), left (−1, 0).
 ArtSheet paintWall(Side side);
+// One wall piece with the given connection code, world origin at the cell's top corner.
+IsoScene wallScene(Side side, int code);
 
 enum class TerrainObjectKind { BroadTree, TallPine, Bush, Boulder };
 inline constexpr TerrainObjectKind kAllTerrainObjectKinds[] = {

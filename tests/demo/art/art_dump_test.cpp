@@ -1,6 +1,8 @@
 // Not a check: writes every kind of demo art as PNG when VELDRUN_ART_DUMP_DIR is set.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,15 @@ TEST(DemoArtDump, WritesPreviews) {
         std::vector<const VoxelSectionArt*> parts{&art.body};
         if (art.turret) parts.push_back(&*art.turret);
         if (art.barrel) parts.push_back(&*art.barrel);
-        for (int step : {8, 24, 40}) {
+        std::vector<RgbImage> views;
+        for (int step : {0, 20, 44}) {
           IndexedImage image(120, 90);
           voxelScene(parts, step).render(image, 60, 55);
-          row.push_back(previewImage(image, unit));
+          views.push_back(previewImage(image, unit));
+          row.push_back(views.back());
         }
+        testing::writePreview(*dir / (std::string(vehicleImageName(role, side)) + "_voxels.png"),
+                              enlarge(stackImages(views, true), 4));
       }
       rows.push_back(stackImages(row, true));
     }
@@ -137,13 +143,41 @@ TEST(DemoArtDump, WritesPreviews) {
         row.push_back(previewSheet(paintInfantryCameo(role, side), cameo, 1));
       for (VehicleRole role : kAllVehicleRoles)
         row.push_back(previewSheet(paintVehicleCameo(role, side, gameVoxelNormals()), cameo, 1));
+      row.push_back(previewSheet(paintWallCameo(side), cameo, 1));
       rows.push_back(stackImages(row, true));
     }
     testing::writePreview(*dir / "cameos.png", enlarge(stackImages(rows, false), 2));
   }
+  {
+    // A few real files, for trying `veldrun inspect` and `veldrun convert` on them.
+    const auto files = *dir / "files";
+    std::filesystem::create_directories(files);
+    auto save = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+      std::ofstream(files / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    save("unittem.pal", palFileBytes(unit));
+    save("isotem.pal", palFileBytes(iso));
+    save("gacnst.shp",
+         shpFileBytes(paintBuilding(BuildingRole::ConstructionYard, Side::Allied, {3, 3}).main));
+    save("e1.shp", shpFileBytes(paintInfantry(InfantryRole::Rifleman, Side::Allied)));
+    const VehicleArt tank = paintVehicle(VehicleRole::HeavyTank, Side::Soviet, gameVoxelNormals());
+    save("htnk.vxl", vxlFileBytes(tank.body));
+    save("htnk.hva", hvaFileBytes(tank.body));
+    save("htnktur.vxl", vxlFileBytes(*tank.turret));
+    const auto sets = paintTemperateTileSets();
+    save("cliff01.tem", tmpFileBytes(sets[2].tiles[0].files[0]));
+    save("clear01.tem", tmpFileBytes(sets[0].tiles[0].files[0]));
+  }
   for (Side side : kAllSides) {
     for (InfantryRole role : kAllInfantryRoles) {
       const ArtSheet sheet = paintInfantry(role, side);
+      ArtSheet standing = sheet;
+      standing.frames.assign(sheet.frames.begin(), sheet.frames.begin() + 8);
+      standing.frames.insert(standing.frames.end(), sheet.frames.begin() + sheet.pictureCount(),
+                             sheet.frames.begin() + sheet.pictureCount() + 8);
+      testing::writePreview(*dir / (std::string(infantryImageName(role, side)) + "_standing.png"),
+                            previewSheet(standing, unit, 8, 6));
       testing::writePreview(*dir / (std::string(infantryImageName(role, side)) + ".png"),
                             previewSheet(sheet, unit, 8, 3));
     }

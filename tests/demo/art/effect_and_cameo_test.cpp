@@ -42,6 +42,7 @@ TEST(DemoCameoArt, EveryBuildableObjectHasAFullIcon) {
     for (BuildingRole role : kAllBuildingRoles) expectCameo(paintBuildingCameo(role, side));
     for (InfantryRole role : kAllInfantryRoles) expectCameo(paintInfantryCameo(role, side));
     for (VehicleRole role : kAllVehicleRoles) expectCameo(paintVehicleCameo(role, side, gameVoxelNormals()));
+    expectCameo(paintWallCameo(side));
   }
   EXPECT_NE(testing::sheetDigest(paintBuildingCameo(BuildingRole::Refinery, Side::Allied)),
             testing::sheetDigest(paintBuildingCameo(BuildingRole::Barracks, Side::Allied)));

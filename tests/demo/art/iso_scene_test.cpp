@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace veldrun::demo {
 namespace {
 
@@ -22,6 +24,12 @@ TEST(DemoIsoScene, ProjectsLikeTheGameAndShadesTheThreeVisibleFaces) {
   EXPECT_LT(top, left);
   EXPECT_LT(left, right);
   EXPECT_EQ(image.at(100, 70), 0);  // above the roof
+  // Scaled, the faces keep their shading (within a level of dither).
+  IndexedImage half(200, 200);
+  scene.scaled(1, 2).render(half, 100, 100);
+  EXPECT_LE(std::abs(half.at(100, 97) - top), 1);
+  EXPECT_LE(std::abs(half.at(90, 105) - left), 1);
+  EXPECT_LE(std::abs(half.at(110, 105) - right), 1);
   // The shadow falls to the right of the box.
   IndexedImage shadow(200, 200);
   scene.renderShadow(shadow, 100, 100);
