@@ -9,12 +9,14 @@ namespace veldrun::cli {
 
 void registerInspectVerbs(VerbRegistry& verbs);
 void registerMixVerbs(VerbRegistry& verbs);
+void registerDemoVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs,
+    &registerMixVerbs,   &registerDemoVerbs,  &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

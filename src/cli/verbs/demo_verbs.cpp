@@ -1,0 +1,36 @@
+// `veldrun demo-content DIR`: writes the built-in demo game folder.
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "cli/verbs/verbs.h"
+#include "common/worker_pool.h"
+#include "demo/generator.h"
+
+namespace veldrun::cli {
+
+void registerDemoVerbs(VerbRegistry& verbs) {
+  auto dir = std::make_shared<std::string>();
+  CLI::App* demo = verbs.add("demo-content", "Write the built-in demo game folder", [dir]() -> int {
+    try {
+      const demo::DemoFolder folder = demo::generateDemoContent(WorkerPool::shared());
+      demo::writeDemoFolder(folder, *dir);
+      size_t bytes = 0;
+      for (const demo::ContentFile& file : folder.files) bytes += file.bytes.size();
+      std::cout << fmt::format("Wrote the demo content to {}: {} files, {} bytes.\n", *dir,
+                               folder.files.size(), bytes);
+      for (const demo::PackedArchive& archive : folder.archives) {
+        std::cout << fmt::format("  {}{}: {} members, {} bytes\n",
+                                 archive.container.empty() ? "" : archive.container + "/", archive.name,
+                                 archive.members.size(), archive.bytes);
+      }
+      return kExitOk;
+    } catch (const std::exception& e) {
+      std::cerr << "veldrun: could not write the demo content to " << *dir << ": " << e.what() << "\n";
+      return kExitFailure;
+    }
+  });
+  demo->add_option("dir", *dir, "The folder to write (created when missing)")->required();
+}
+
+}  // namespace veldrun::cli
