@@ -41,6 +41,21 @@ void ReadUint32_Baseline(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 
+// Decoders view large blocks in place and index them.
+void MapUint32Array(benchmark::State& state) {
+  veldrun::DataStream stream(sampleBytes());
+  for (auto _ : state) {
+    stream.seek(0);
+    veldrun::TypedView<uint32_t> view = stream.mapUint32Array();
+    uint32_t sum = 0;
+    for (size_t i = 0; i < view.size(); ++i) sum += view[i];
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+}
+
+void MapUint32Array_Baseline(benchmark::State& state) { ReadUint32_Baseline(state); }
+
 void ReadUint8Array(benchmark::State& state) {
   veldrun::DataStream stream(sampleBytes());
   for (auto _ : state) {
@@ -63,6 +78,8 @@ void ReadUint8Array_Baseline(benchmark::State& state) {
 
 BENCHMARK(ReadUint32);
 BENCHMARK(ReadUint32_Baseline);
+BENCHMARK(MapUint32Array);
+BENCHMARK(MapUint32Array_Baseline);
 BENCHMARK(ReadUint8Array);
 BENCHMARK(ReadUint8Array_Baseline);
 

@@ -43,6 +43,7 @@ DataStream::DataStream(std::vector<uint8_t> bytes, Endianness endianness) : endi
   ownVector_ = store.get();
   length_ = store->size();
   store_ = std::move(store);
+  refreshWindow();
 }
 
 DataStream::DataStream(std::shared_ptr<const ByteBuffer> buffer, size_t byteOffset,
@@ -53,6 +54,7 @@ DataStream::DataStream(std::shared_ptr<const ByteBuffer> buffer, size_t byteOffs
   size_t size = store_->size();
   offset_ = std::min(byteOffset, size);
   length_ = std::min(byteLength.value_or(size - offset_), size - offset_);
+  refreshWindow();
 }
 
 DataStream DataStream::viewOf(const DataStream& source, size_t offset, std::optional<size_t> length) {
@@ -78,14 +80,9 @@ void DataStream::seek(double offset) {
 
 void DataStream::skip(size_t count) { position_ += std::min(count, remaining()); }
 
-const uint8_t* DataStream::consume(size_t count) {
-  if (count > remaining()) {
-    throw StreamReadError("DataStream read past end: " + std::to_string(count) + " bytes at position " +
-                          std::to_string(position_) + " of " + std::to_string(length_));
-  }
-  const uint8_t* at = windowData() + position_;
-  position_ += count;
-  return at;
+void DataStream::throwReadPastEnd(size_t count) const {
+  throw StreamReadError("DataStream read past end: " + std::to_string(count) + " bytes at position " +
+                        std::to_string(position_) + " of " + std::to_string(length_));
 }
 
 std::span<const uint8_t> DataStream::readBytes(size_t count) {
@@ -101,6 +98,7 @@ void DataStream::replaceStore(size_t capacity) {
   ownVector_ = store.get();
   store_ = std::move(store);
   offset_ = 0;
+  refreshWindow();
 }
 
 uint8_t* DataStream::prepareWrite(size_t count) {
@@ -182,7 +180,7 @@ std::string DataStream::readCString(std::optional<size_t> length) {
 }
 
 std::u16string DataStream::readUCS2String(size_t count, std::optional<Endianness> e) {
-  if (count > remaining() / 2) consume(remaining() + 1);
+  if (count > remaining() / 2) throwReadPastEnd(arrayByteCount<char16_t>(count));
   return unitsFromBytes(readBytes(count * 2), e.value_or(endianness_));
 }
 

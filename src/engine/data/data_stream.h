@@ -225,16 +225,30 @@ class DataStream {
   template <typename T>
   size_t elementCount(std::optional<size_t> count) const;
 
-  // Checks that `count` bytes remain and advances past them.
-  const uint8_t* consume(size_t count);
+  // Checks that `count` bytes remain and advances past them. Inline: every
+  // value read goes through here.
+  const uint8_t* consume(size_t count) {
+    if (count > remaining()) throwReadPastEnd(count);
+    const uint8_t* at = windowData() + position_;
+    position_ += count;
+    return at;
+  }
+  [[noreturn]] void throwReadPastEnd(size_t count) const;
+  template <typename T>
+  static size_t arrayByteCount(size_t n) {
+    return n > SIZE_MAX / sizeof(T) ? SIZE_MAX : n * sizeof(T);
+  }
   // Makes room for `count` bytes at the cursor in a store this stream owns
   // alone, advances the cursor and returns where to write.
   uint8_t* prepareWrite(size_t count);
   void replaceStore(size_t capacity);
-  const uint8_t* windowData() const { return store_->data() + offset_; }
+  const uint8_t* windowData() const { return window_; }
+  // Call whenever store_ or offset_ changes.
+  void refreshWindow() { window_ = store_->data() + offset_; }
 
   std::shared_ptr<ByteBuffer> store_;
   VectorBuffer* ownVector_ = nullptr;  // set when store_ is a VectorBuffer this stream created
+  const uint8_t* window_ = nullptr;  // store_->data() + offset_, cached: reads must not make a virtual call
   size_t offset_ = 0;
   size_t length_ = 0;
   size_t position_ = 0;
@@ -250,7 +264,11 @@ size_t DataStream::elementCount(std::optional<size_t> count) const {
 template <typename T>
 std::vector<T> DataStream::readArray(std::optional<size_t> count, std::optional<Endianness> e) {
   size_t n = elementCount<T>(count);
-  if (n > remaining() / sizeof(T)) consume(remaining() + 1);  // throws with the standard message
+  if (n > remaining() / sizeof(T)) throwReadPastEnd(arrayByteCount<T>(n));
+  if constexpr (sizeof(T) == 1) {
+    const auto* at = reinterpret_cast<const T*>(consume(n));
+    return std::vector<T>(at, at + n);
+  }
   std::vector<T> out(n);
   if (n) std::memcpy(out.data(), consume(n * sizeof(T)), n * sizeof(T));
   if constexpr (sizeof(T) > 1) {
@@ -264,7 +282,7 @@ std::vector<T> DataStream::readArray(std::optional<size_t> count, std::optional<
 template <typename T>
 TypedView<T> DataStream::mapArray(std::optional<size_t> count, std::optional<Endianness> e) {
   size_t n = elementCount<T>(count);
-  if (n > remaining() / sizeof(T)) consume(remaining() + 1);
+  if (n > remaining() / sizeof(T)) throwReadPastEnd(arrayByteCount<T>(n));
   if constexpr (sizeof(T) > 1) {
     if (e.value_or(endianness_) != kMachineEndianness) {
       std::vector<T> swapped = readArray<T>(n, e);

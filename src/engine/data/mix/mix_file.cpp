@@ -1,0 +1,154 @@
+#include "engine/data/mix/mix_file.h"
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "engine/data/io_errors.h"
+#include "engine/data/mix/mix_blowfish.h"
+#include "engine/data/mix/mix_hash.h"
+
+namespace veldrun {
+
+namespace {
+
+constexpr uint32_t kFlagBits = kMixChecksumFlag | kMixEncryptedFlag;
+constexpr size_t kIndexEntrySize = 12;
+constexpr size_t kBlockSize = 8;
+
+size_t roundUpToBlock(size_t size) {
+  return (size + kBlockSize - 1) / kBlockSize * kBlockSize;
+}
+
+}  // namespace
+
+std::string_view mixLayoutName(MixLayout layout) {
+  switch (layout) {
+    case MixLayout::Old:
+      return "old";
+    case MixLayout::Plain:
+      return "plain";
+    case MixLayout::Encrypted:
+      return "encrypted";
+  }
+  return "old";
+}
+
+MixFile::MixFile(DataStream stream, std::shared_ptr<const MixPublicKey> publicKey)
+    : stream_(std::move(stream)) {
+  try {
+    parseHeader(publicKey);
+  } catch (const StreamReadError&) {
+    throw MixFormatError(
+        "MIX header is truncated (archive of " + std::to_string(stream_.byteLength()) + " bytes)",
+        std::current_exception());
+  }
+}
+
+uint32_t MixFile::hashFilename(std::string_view name) {
+  return veldrun::hashFilename(name);
+}
+
+void MixFile::parseHeader(const std::shared_ptr<const MixPublicKey>& publicKey) {
+  DataStream header = DataStream::viewOf(stream_);
+  uint32_t first = header.readUint32();
+  if (first & ~kFlagBits) {
+    layout_ = MixLayout::Old;
+    header.seek(0);
+    parseIndex(header);
+    dataStart_ = header.position();
+  } else if (!(first & kMixEncryptedFlag)) {
+    layout_ = MixLayout::Plain;
+    flags_ = first;
+    parseIndex(header);
+    dataStart_ = header.position();
+  } else {
+    layout_ = MixLayout::Encrypted;
+    flags_ = first;
+    if (!publicKey) throw MixFormatError("Encrypted MIX header needs a public key");
+    parseEncryptedHeader(*publicKey);
+  }
+}
+
+void MixFile::parseEncryptedHeader(const MixPublicKey& publicKey) {
+  DataStream source = DataStream::viewOf(stream_, 4);
+  std::span<const uint8_t> keyBytes = source.readBytes(kMixKeySourceSize);
+  MixBlowfish cipher(publicKey.deriveBlowfishKey(keyBytes.first<kMixKeySourceSize>()));
+
+  DataStream blocks = DataStream::viewOf(stream_, kMixEncryptedHeaderStart);
+  std::span<const uint8_t> firstBlock = blocks.readBytes(kBlockSize);
+  std::vector<uint8_t> decrypted(firstBlock.begin(), firstBlock.end());
+  cipher.decrypt(decrypted);
+  uint16_t count = static_cast<uint16_t>(decrypted[0] | (decrypted[1] << 8));
+  size_t headerSize = 6 + kIndexEntrySize * count;
+  size_t blockBytes = roundUpToBlock(headerSize);
+  if (blockBytes > stream_.byteLength() - kMixEncryptedHeaderStart) {
+    throw MixFormatError(
+        fmt::format("Encrypted MIX header of {} entries runs past the end of the archive", count));
+  }
+  blocks.seek(0);
+  std::span<const uint8_t> all = blocks.readBytes(blockBytes);
+  decrypted.assign(all.begin(), all.end());
+  cipher.decrypt(decrypted);
+  DataStream plain(std::move(decrypted));
+  parseIndex(plain);
+  dataStart_ = kMixEncryptedHeaderStart + blockBytes;
+}
+
+void MixFile::parseIndex(DataStream& header) {
+  uint16_t count = header.readUint16();
+  bodySize_ = header.readUint32();
+  entries_.reserve(std::min<size_t>(count, header.remaining() / kIndexEntrySize));
+  index_.reserve(entries_.capacity());
+  for (size_t i = 0; i < count; ++i) {
+    if (header.remaining() < kIndexEntrySize) {
+      log::warn("MixFile", "Truncated index at entry {}; stopping parse.", i + 1);
+      return;
+    }
+    MixEntry entry;
+    try {
+      entry.hash = header.readUint32();
+      entry.offset = header.readUint32();
+      entry.length = header.readUint32();
+    } catch (const StreamReadError&) {
+      log::warn("MixFile", "Failed to read index entry {}; stopping parse.", i + 1);
+      return;
+    }
+    // The later of two entries with one id wins.
+    index_.insert_or_assign(entry.hash, entries_.size());
+    entries_.push_back(entry);
+  }
+}
+
+const MixEntry* MixFile::findEntry(uint32_t id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+bool MixFile::containsFile(std::string_view name) const {
+  return index_.contains(veldrun::hashFilename(name));
+}
+
+VirtualFile MixFile::openFile(std::string_view name) const {
+  const MixEntry* entry = findEntry(veldrun::hashFilename(name));
+  if (!entry) throw FileNotFoundError("File \"" + std::string(name) + "\" not found");
+  return openEntry(*entry, std::string(name));
+}
+
+VirtualFile MixFile::openFileByHash(uint32_t id, std::string filename) const {
+  const MixEntry* entry = findEntry(id);
+  if (!entry) throw FileNotFoundError(fmt::format("Hash 0x{:x} not found", id));
+  return openEntry(*entry, std::move(filename));
+}
+
+VirtualFile MixFile::openEntry(const MixEntry& entry, std::string filename) const {
+  uint64_t start = uint64_t{dataStart_} + entry.offset;
+  uint64_t end = start + entry.length;
+  if (end > stream_.byteLength()) {
+    throw MixFormatError(fmt::format("Member {} (0x{:x}) lies outside the archive: bytes {}..{} of {}",
+                                     filename, entry.hash, start, end, stream_.byteLength()));
+  }
+  return VirtualFile::factory(stream_, std::move(filename), static_cast<size_t>(start),
+                              static_cast<size_t>(entry.length));
+}
+
+}  // namespace veldrun

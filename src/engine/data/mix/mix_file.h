@@ -1,0 +1,78 @@
+// MixFile: one MIX archive. The header and index are parsed at construction;
+// members are opened by name (hashed) or by id as read-only windows onto the
+// archive's bytes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/error.h"
+#include "engine/data/data_stream.h"
+#include "engine/data/mix/mix_key.h"
+#include "engine/data/vfs/archive.h"
+
+namespace veldrun {
+
+VELDRUN_DEFINE_ERROR(MixFormatError, Error, "");
+
+inline constexpr uint32_t kMixChecksumFlag = 0x00010000u;
+inline constexpr uint32_t kMixEncryptedFlag = 0x00020000u;
+inline constexpr size_t kMixEncryptedHeaderStart = 84;
+
+enum class MixLayout { Old, Plain, Encrypted };
+
+std::string_view mixLayoutName(MixLayout layout);  // "old", "plain", "encrypted"
+
+struct MixEntry {
+  uint32_t hash = 0;
+  uint32_t offset = 0;  // from the start of the data area
+  uint32_t length = 0;
+};
+
+class MixFile final : public Archive {
+ public:
+  // Parses the header at once. Throws MixFormatError when the header cannot
+  // be read; a truncated index only warns and keeps what was read.
+  explicit MixFile(DataStream stream,
+                   std::shared_ptr<const MixPublicKey> publicKey = MixPublicKey::standard());
+
+  bool containsFile(std::string_view name) const override;
+  // Throws FileNotFoundError for an unknown name, MixFormatError for a member
+  // that does not lie inside the archive.
+  VirtualFile openFile(std::string_view name) const override;
+  bool containsHash(uint32_t id) const { return index_.contains(id); }
+  VirtualFile openFileByHash(uint32_t id, std::string filename) const;
+
+  static uint32_t hashFilename(std::string_view name);
+
+  MixLayout layout() const { return layout_; }
+  bool hasChecksum() const { return (flags_ & kMixChecksumFlag) != 0; }
+  size_t dataStart() const { return dataStart_; }
+  uint32_t bodySize() const { return bodySize_; }
+  size_t archiveSize() const { return stream_.byteLength(); }
+  // The entries in index order, duplicates included.
+  const std::vector<MixEntry>& entries() const { return entries_; }
+  // The entry a lookup of `id` uses (the later of duplicates).
+  const MixEntry* findEntry(uint32_t id) const;
+
+ private:
+  void parseHeader(const std::shared_ptr<const MixPublicKey>& publicKey);
+  void parseEncryptedHeader(const MixPublicKey& publicKey);
+  // Reads the count, body size and entries; returns the position after them.
+  void parseIndex(DataStream& header);
+  VirtualFile openEntry(const MixEntry& entry, std::string filename) const;
+
+  DataStream stream_;
+  MixLayout layout_ = MixLayout::Old;
+  uint32_t flags_ = 0;
+  uint32_t bodySize_ = 0;
+  size_t dataStart_ = 0;
+  std::vector<MixEntry> entries_;
+  std::unordered_map<uint32_t, size_t> index_;  // id -> position in entries_
+};
+
+}  // namespace veldrun

@@ -1,0 +1,108 @@
+// VirtualFileSystem: the archive stack. Every game file is found by name,
+// case-insensitively, in the archive of highest precedence (priority, then
+// mount order); loose files, mods and map archives override the game's
+// archives through their layers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/ordered_map.h"
+#include "engine/data/vfs/archive.h"
+#include "engine/data/vfs/resource_layer.h"
+
+namespace veldrun {
+
+struct AddArchiveOptions {
+  bool allowDuplicateName = false;
+};
+
+// One archive holding a name, as `resolve` reports it.
+struct ArchiveMatch {
+  std::string archive;
+  std::optional<ResourceLayer> layer;
+  int priority = 0;
+  std::string source;
+  std::optional<std::string> profile;
+  bool campaignOnly = false;
+  std::vector<std::string> provenance;
+};
+
+struct VfsResolution {
+  std::string requested;
+  std::optional<std::string> normalized;
+  bool found = false;
+  std::optional<ArchiveMatch> winner;
+  std::vector<ArchiveMatch> shadowed;  // every archive holding the name, best first
+};
+
+class VirtualFileSystem {
+ public:
+  VirtualFileSystem() = default;
+  VirtualFileSystem(const VirtualFileSystem&) = delete;
+  VirtualFileSystem& operator=(const VirtualFileSystem&) = delete;
+
+  // Mounts `archive` as `name`. A name already mounted is skipped (false)
+  // unless duplicates are allowed.
+  bool addArchive(std::shared_ptr<const Archive> archive, std::string_view name,
+                  ArchiveDescriptorFields fields = {}, AddArchiveOptions options = {});
+  bool hasArchive(std::string_view name) const;
+  // The best-ranked mount of that name, or null.
+  std::shared_ptr<const Archive> getArchive(std::string_view name) const;
+  const ArchiveDescriptor* getArchiveDescriptor(std::string_view name) const;
+  // Removes every mount of the name; false when none was mounted.
+  bool removeArchive(std::string_view name);
+  // Distinct mount names, in stack order.
+  std::vector<std::string> listArchives() const;
+
+  bool fileExists(std::string_view name) const;
+  // Throws FileNotFoundError: File "x" not found in VFS.
+  VirtualFile openFile(std::string_view name) const;
+  // The file and the descriptor of the archive it came from, or nullopt.
+  struct Found {
+    VirtualFile file;
+    const ArchiveDescriptor* descriptor;
+  };
+  std::optional<Found> findFile(std::string_view name) const;
+  VfsResolution resolve(std::string_view name) const;
+  VfsResolution explain(std::string_view name) const { return resolve(name); }
+
+  // The names of listable archives and the recorded extra files, sorted by
+  // canonical key.
+  std::vector<std::string> listFiles() const;
+  // Names that `listFiles` reports although no listable archive holds them
+  // (campaign INI files found inside archives).
+  void recordListedFile(std::string name);
+
+  // Increases with every mount and unmount; derived caches compare it.
+  uint64_t getContentGeneration() const { return contentGeneration_; }
+
+ private:
+  struct Mounted {
+    std::shared_ptr<const Archive> archive;
+    ArchiveDescriptor descriptor;
+    std::string key;  // canonical mount name
+  };
+  // The stack position of the archive that wins `name`, or -1.
+  std::ptrdiff_t winnerIndex(std::string_view name) const;
+  void contentChanged();
+  uint64_t changeableRevisionSum() const;
+
+  std::vector<Mounted> stack_;              // priority descending, then mount order
+  std::vector<const Archive*> changeable_;  // mounted archives that can change
+  uint64_t mountCounter_ = 0;
+  uint64_t contentGeneration_ = 0;
+  CaseInsensitiveSet listedFiles_;
+
+  // Lookup results by canonical key, valid for one content generation and
+  // one state of the archives that can change after mounting.
+  mutable std::unordered_map<std::string, std::ptrdiff_t> lookupCache_;
+  mutable uint64_t cachedRevisionSum_ = 0;
+};
+
+}  // namespace veldrun
