@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "common/ordered_map.h"
-#include "engine/rules/section_reader.h"
+#include "engine/data/formats/ini/ini_section.h"
+#include "engine/rules/json_support.h"
 
 namespace veldrun::rules {
 
@@ -22,7 +23,7 @@ template <class Record>
 struct FieldRow {
   std::string_view key;
   std::string_view field;
-  void (*read)(const SectionReader& section, std::string_view key, Record& record);
+  void (*read)(const IniSection& section, std::string_view key, Record& record);
   void (*dump)(const Record& record, std::string_view field, nlohmann::json& out);
 };
 
@@ -33,18 +34,34 @@ class FieldTable {
     for (size_t i = 0; i < rows_.size(); ++i) byKey_[std::string(rows_[i].key)].push_back(i);
   }
 
-  // Reads every key of the section that has a row, in section order.
-  void read(const SectionReader& section, Record& record) const {
-    section.forEachEntry([&](const std::string& key, std::string_view) {
+  // Reads every key of the section that has a row, in section order; tells
+  // whether there was any.
+  bool read(const IniSection& section, Record& record) const {
+    bool any = false;
+    for (const auto& [key, value] : section.entries()) {
       const std::vector<size_t>* rows = byKey_.find(key);
-      if (!rows) return;
+      if (!rows) continue;
+      any = true;
       for (size_t i : *rows) rows_[i].read(section, rows_[i].key, record);
-    });
+    }
+    return any;
+  }
+
+  bool anyKeyIn(const IniSection& section) const {
+    for (const auto& [key, value] : section.entries()) {
+      if (byKey_.contains(key)) return true;
+    }
+    return false;
   }
 
   // Every field of the table, in table order.
   void dump(const Record& record, nlohmann::json& out) const {
     for (const FieldRow<Record>& row : rows_) row.dump(record, row.field, out);
+  }
+  nlohmann::json dump(const Record& record) const {
+    nlohmann::json out = nlohmann::json::object();
+    dump(record, out);
+    return out;
   }
 
  private:
@@ -52,20 +69,20 @@ class FieldTable {
   CaseInsensitiveMap<std::vector<size_t>> byKey_;
 };
 
-// JSON forms of member values; unset optionals dump as null.
+// JSON of a field value: non-finite numbers as "Infinity", "-Infinity" or
+// "NaN", unset optionals as null, enumerations by name.
+nlohmann::json numberJson(double value);
 template <class T>
 nlohmann::json fieldJson(const T& value) {
-  return nlohmann::json(value);
+  if constexpr (std::is_same_v<T, double>) {
+    return numberJson(value);
+  } else {
+    return nlohmann::json(value);
+  }
 }
 template <class T>
 nlohmann::json fieldJson(const std::optional<T>& value) {
   return value ? fieldJson(*value) : nlohmann::json(nullptr);
-}
-nlohmann::json fieldJson(double value);
-template <class E>
-  requires std::is_enum_v<E>
-nlohmann::json fieldJson(E value) {
-  return nlohmann::json(std::string(enumName(value)));
 }
 
 namespace detail {
@@ -78,46 +95,82 @@ struct MemberOf<V R::*> {
 };
 }  // namespace detail
 
+// The slot of a dotted field name ("cursor.move") in a JSON object.
+nlohmann::json& jsonSlot(nlohmann::json& out, std::string_view field);
+
 // A row for `Member`, read through `Convert(section, key, current value)`:
 // the current value is the default the record was initialised with.
 template <auto Member, auto Convert>
 FieldRow<typename detail::MemberOf<decltype(Member)>::Record> field(std::string_view key, std::string_view name) {
   using Record = typename detail::MemberOf<decltype(Member)>::Record;
   return {key, name,
-          [](const SectionReader& section, std::string_view k, Record& record) {
+          [](const IniSection& section, std::string_view k, Record& record) {
             record.*Member = Convert(section, k, record.*Member);
           },
           [](const Record& record, std::string_view f, nlohmann::json& out) {
-            out[std::string(f)] = fieldJson(record.*Member);
+            jsonSlot(out, f) = fieldJson(record.*Member);
+          }};
+}
+
+// A row for the member `Inner` of the sub-record `Outer`.
+template <auto Outer, auto Inner, auto Convert>
+FieldRow<typename detail::MemberOf<decltype(Outer)>::Record> nestedField(std::string_view key, std::string_view name) {
+  using Record = typename detail::MemberOf<decltype(Outer)>::Record;
+  return {key, name,
+          [](const IniSection& section, std::string_view k, Record& record) {
+            (record.*Outer).*Inner = Convert(section, k, (record.*Outer).*Inner);
+          },
+          [](const Record& record, std::string_view f, nlohmann::json& out) {
+            jsonSlot(out, f) = fieldJson((record.*Outer).*Inner);
           }};
 }
 
 // The conversions of the field lists.
 namespace convert {
-bool boolean(const SectionReader& s, std::string_view key, bool current);
-double number(const SectionReader& s, std::string_view key, double current);
-double fixed(const SectionReader& s, std::string_view key, double current);
+bool boolean(const IniSection& s, std::string_view key, bool current);
+double number(const IniSection& s, std::string_view key, double current);
+double fixed(const IniSection& s, std::string_view key, double current);
 // A number rounded down.
-double floored(const SectionReader& s, std::string_view key, double current);
-std::optional<double> optionalNumber(const SectionReader& s, std::string_view key, const std::optional<double>& current);
-std::string text(const SectionReader& s, std::string_view key, const std::string& current);
-std::optional<std::string> optionalText(const SectionReader& s, std::string_view key,
-                                        const std::optional<std::string>& current);
-std::vector<std::string> list(const SectionReader& s, std::string_view key, const std::vector<std::string>& current);
-std::vector<double> numbers(const SectionReader& s, std::string_view key, const std::vector<double>& current);
-std::string weaponName(const SectionReader& s, std::string_view key, const std::string& current);
-std::string typeName(const SectionReader& s, std::string_view key, const std::string& current);
+double floored(const IniSection& s, std::string_view key, double current);
+std::optional<double> optionalNumber(const IniSection& s, std::string_view key, const std::optional<double>& current);
+std::string text(const IniSection& s, std::string_view key, const std::string& current);
+std::vector<std::string> list(const IniSection& s, std::string_view key, const std::vector<std::string>& current);
+std::vector<double> numbers(const IniSection& s, std::string_view key, const std::vector<double>& current);
+// The weapon-name rule (empty or "none" is no weapon).
+std::string weaponName(const IniSection& s, std::string_view key, const std::string& current);
+// A type name where empty or "none" means none ("").
+std::string typeName(const IniSection& s, std::string_view key, const std::string& current);
 // Degrees per tick from a rotation value (value / 256 * 360).
-double rotation(const SectionReader& s, std::string_view key, double current);
+double rotation(const IniSection& s, std::string_view key, double current);
 
 template <class E, bool IgnoreCase>
-E enumeration(const SectionReader& s, std::string_view key, E current) {
-  return s.enumeration(key, current, IgnoreCase);
+E enumeration(const IniSection& s, std::string_view key, E current) {
+  return s.getEnum<E>(key, current, enumTable<E>(), {.caseInsensitive = IgnoreCase});
 }
 template <class E>
-E enumerationOrNumber(const SectionReader& s, std::string_view key, E current) {
-  return s.enumerationOrNumber(key, current);
+E enumerationOrNumber(const IniSection& s, std::string_view key, E current) {
+  return s.getEnumNumeric<E>(key, current, enumTable<E>());
 }
+
+// The extension dialect.
+namespace extension {
+bool boolean(const IniSection& s, std::string_view key, bool current);
+double number(const IniSection& s, std::string_view key, double current);
+std::optional<double> optionalNumber(const IniSection& s, std::string_view key, const std::optional<double>& current);
+int64_t integer(const IniSection& s, std::string_view key, int64_t current);
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>& current);
+std::string text(const IniSection& s, std::string_view key, const std::string& current);
+// Unset when empty.
+std::optional<std::string> optionalText(const IniSection& s, std::string_view key,
+                                        const std::optional<std::string>& current);
+// Unset when empty or "none".
+std::optional<std::string> optionalName(const IniSection& s, std::string_view key,
+                                        const std::optional<std::string>& current);
+std::vector<std::string> list(const IniSection& s, std::string_view key, const std::vector<std::string>& current);
+// Without case-insensitive duplicates.
+std::vector<std::string> distinctList(const IniSection& s, std::string_view key,
+                                      const std::vector<std::string>& current);
+}  // namespace extension
 }  // namespace convert
 
 }  // namespace veldrun::rules

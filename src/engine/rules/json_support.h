@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include "engine/rules/rules_enums.h"
 
@@ -34,15 +33,36 @@ struct adl_serializer<std::optional<T>> {
 
 namespace veldrun::rules {
 
-template <class E>
-  requires std::is_enum_v<E>
-void to_json(nlohmann::json& out, E value) {
-  out = std::string(enumName(value));
-}
-template <class E>
-  requires std::is_enum_v<E>
-void from_json(const nlohmann::json& in, E& value) {
-  if (std::optional<E> parsed = enumFromName<E>(in.get<std::string>(), false)) value = *parsed;
-}
+// Enumerations serialise by member name; these overloads are more specific
+// than the library's own (which would write the underlying number).
+#define VELDRUN_RULES_ENUM_JSON(Enum)                                                 \
+  template <class Json>                                                               \
+  void to_json(Json& out, const Enum& value) {                                        \
+    out = std::string(enumName(value));                                               \
+  }                                                                                   \
+  template <class Json>                                                               \
+  void from_json(const Json& in, Enum& value) {                                       \
+    if (auto parsed = enumFromName<Enum>(in.template get<std::string>(), false)) value = *parsed; \
+  }
+
+VELDRUN_RULES_ENUM_JSON(ObjectType)
+VELDRUN_RULES_ENUM_JSON(BuildCat)
+VELDRUN_RULES_ENUM_JSON(FactoryType)
+VELDRUN_RULES_ENUM_JSON(LandTargeting)
+VELDRUN_RULES_ENUM_JSON(NavalTargeting)
+VELDRUN_RULES_ENUM_JSON(LocomotorType)
+VELDRUN_RULES_ENUM_JSON(SpeedType)
+VELDRUN_RULES_ENUM_JSON(MovementZone)
+VELDRUN_RULES_ENUM_JSON(VeteranAbility)
+VELDRUN_RULES_ENUM_JSON(VhpScan)
+VELDRUN_RULES_ENUM_JSON(PipColor)
+VELDRUN_RULES_ENUM_JSON(LandType)
+VELDRUN_RULES_ENUM_JSON(InfDeath)
+VELDRUN_RULES_ENUM_JSON(GameModeType)
+VELDRUN_RULES_ENUM_JSON(SideType)
+VELDRUN_RULES_ENUM_JSON(SuperWeaponType)
+VELDRUN_RULES_ENUM_JSON(RadarEventType)
+
+#undef VELDRUN_RULES_ENUM_JSON
 
 }  // namespace veldrun::rules

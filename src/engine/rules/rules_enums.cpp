@@ -1,275 +1,277 @@
 // Member tables of the rules enumerations, in value order.
 #include "engine/rules/rules_enums.h"
 
+#include <array>
+
 namespace veldrun::rules {
 
 namespace {
 
-template <class E, size_t N>
-std::span<const EnumMember<E>> asSpan(const std::array<EnumMember<E>, N>& members) {
+template <size_t N>
+IniEnumTable asTable(const std::array<IniEnumMember, N>& members) {
   return {members.data(), members.size()};
 }
 
 }  // namespace
 
 template <>
-std::span<const EnumMember<ObjectType>> enumMembers<ObjectType>() {
-  static constexpr std::array<EnumMember<ObjectType>, 10> kMembers{{
-      {"Building", ObjectType::Building},
-      {"Infantry", ObjectType::Infantry},
-      {"Vehicle", ObjectType::Vehicle},
-      {"Aircraft", ObjectType::Aircraft},
-      {"Terrain", ObjectType::Terrain},
-      {"Overlay", ObjectType::Overlay},
-      {"Smudge", ObjectType::Smudge},
-      {"VoxelAnim", ObjectType::VoxelAnim},
-      {"Animation", ObjectType::Animation},
-      {"Projectile", ObjectType::Projectile},
+IniEnumTable enumTable<ObjectType>() {
+  static constexpr std::array<IniEnumMember, 10> kMembers{{
+      {"Building", static_cast<int>(ObjectType::Building)},
+      {"Infantry", static_cast<int>(ObjectType::Infantry)},
+      {"Vehicle", static_cast<int>(ObjectType::Vehicle)},
+      {"Aircraft", static_cast<int>(ObjectType::Aircraft)},
+      {"Terrain", static_cast<int>(ObjectType::Terrain)},
+      {"Overlay", static_cast<int>(ObjectType::Overlay)},
+      {"Smudge", static_cast<int>(ObjectType::Smudge)},
+      {"VoxelAnim", static_cast<int>(ObjectType::VoxelAnim)},
+      {"Animation", static_cast<int>(ObjectType::Animation)},
+      {"Projectile", static_cast<int>(ObjectType::Projectile)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<BuildCat>> enumMembers<BuildCat>() {
-  static constexpr std::array<EnumMember<BuildCat>, 4> kMembers{{
-      {"Combat", BuildCat::Combat},
-      {"Tech", BuildCat::Tech},
-      {"Resource", BuildCat::Resource},
-      {"Power", BuildCat::Power},
+IniEnumTable enumTable<BuildCat>() {
+  static constexpr std::array<IniEnumMember, 4> kMembers{{
+      {"Combat", static_cast<int>(BuildCat::Combat)},
+      {"Tech", static_cast<int>(BuildCat::Tech)},
+      {"Resource", static_cast<int>(BuildCat::Resource)},
+      {"Power", static_cast<int>(BuildCat::Power)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<FactoryType>> enumMembers<FactoryType>() {
-  static constexpr std::array<EnumMember<FactoryType>, 6> kMembers{{
-      {"None", FactoryType::None},
-      {"BuildingType", FactoryType::BuildingType},
-      {"InfantryType", FactoryType::InfantryType},
-      {"UnitType", FactoryType::UnitType},
-      {"NavalUnitType", FactoryType::NavalUnitType},
-      {"AircraftType", FactoryType::AircraftType},
+IniEnumTable enumTable<FactoryType>() {
+  static constexpr std::array<IniEnumMember, 6> kMembers{{
+      {"None", static_cast<int>(FactoryType::None)},
+      {"BuildingType", static_cast<int>(FactoryType::BuildingType)},
+      {"InfantryType", static_cast<int>(FactoryType::InfantryType)},
+      {"UnitType", static_cast<int>(FactoryType::UnitType)},
+      {"NavalUnitType", static_cast<int>(FactoryType::NavalUnitType)},
+      {"AircraftType", static_cast<int>(FactoryType::AircraftType)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<LandTargeting>> enumMembers<LandTargeting>() {
-  static constexpr std::array<EnumMember<LandTargeting>, 3> kMembers{{
-      {"LandOk", LandTargeting::LandOk},
-      {"LandNotOk", LandTargeting::LandNotOk},
-      {"LandSecondary", LandTargeting::LandSecondary},
+IniEnumTable enumTable<LandTargeting>() {
+  static constexpr std::array<IniEnumMember, 3> kMembers{{
+      {"LandOk", static_cast<int>(LandTargeting::LandOk)},
+      {"LandNotOk", static_cast<int>(LandTargeting::LandNotOk)},
+      {"LandSecondary", static_cast<int>(LandTargeting::LandSecondary)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<NavalTargeting>> enumMembers<NavalTargeting>() {
-  static constexpr std::array<EnumMember<NavalTargeting>, 8> kMembers{{
-      {"UnderwaterNever", NavalTargeting::UnderwaterNever},
-      {"UnderwaterSecondary", NavalTargeting::UnderwaterSecondary},
-      {"UnderwaterOnly", NavalTargeting::UnderwaterOnly},
-      {"OrganicSecondary", NavalTargeting::OrganicSecondary},
-      {"SealSpecial", NavalTargeting::SealSpecial},
-      {"NavalAll", NavalTargeting::NavalAll},
-      {"NavalNone", NavalTargeting::NavalNone},
-      {"NavalPrimary", NavalTargeting::NavalPrimary},
+IniEnumTable enumTable<NavalTargeting>() {
+  static constexpr std::array<IniEnumMember, 8> kMembers{{
+      {"UnderwaterNever", static_cast<int>(NavalTargeting::UnderwaterNever)},
+      {"UnderwaterSecondary", static_cast<int>(NavalTargeting::UnderwaterSecondary)},
+      {"UnderwaterOnly", static_cast<int>(NavalTargeting::UnderwaterOnly)},
+      {"OrganicSecondary", static_cast<int>(NavalTargeting::OrganicSecondary)},
+      {"SealSpecial", static_cast<int>(NavalTargeting::SealSpecial)},
+      {"NavalAll", static_cast<int>(NavalTargeting::NavalAll)},
+      {"NavalNone", static_cast<int>(NavalTargeting::NavalNone)},
+      {"NavalPrimary", static_cast<int>(NavalTargeting::NavalPrimary)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<LocomotorType>> enumMembers<LocomotorType>() {
-  static constexpr std::array<EnumMember<LocomotorType>, 14> kMembers{{
-      {"Statue", LocomotorType::Statue},
-      {"Aircraft", LocomotorType::Aircraft},
-      {"Chrono", LocomotorType::Chrono},
-      {"Hover", LocomotorType::Hover},
-      {"Infantry", LocomotorType::Infantry},
-      {"Jumpjet", LocomotorType::Jumpjet},
-      {"Missile", LocomotorType::Missile},
-      {"Ship", LocomotorType::Ship},
-      {"Vehicle", LocomotorType::Vehicle},
-      {"Tunnel", LocomotorType::Tunnel},
-      {"DropPod", LocomotorType::DropPod},
-      {"Mech", LocomotorType::Mech},
-      {"Levitate", LocomotorType::Levitate},
-      {"Unsupported", LocomotorType::Unsupported},
+IniEnumTable enumTable<LocomotorType>() {
+  static constexpr std::array<IniEnumMember, 14> kMembers{{
+      {"Statue", static_cast<int>(LocomotorType::Statue)},
+      {"Aircraft", static_cast<int>(LocomotorType::Aircraft)},
+      {"Chrono", static_cast<int>(LocomotorType::Chrono)},
+      {"Hover", static_cast<int>(LocomotorType::Hover)},
+      {"Infantry", static_cast<int>(LocomotorType::Infantry)},
+      {"Jumpjet", static_cast<int>(LocomotorType::Jumpjet)},
+      {"Missile", static_cast<int>(LocomotorType::Missile)},
+      {"Ship", static_cast<int>(LocomotorType::Ship)},
+      {"Vehicle", static_cast<int>(LocomotorType::Vehicle)},
+      {"Tunnel", static_cast<int>(LocomotorType::Tunnel)},
+      {"DropPod", static_cast<int>(LocomotorType::DropPod)},
+      {"Mech", static_cast<int>(LocomotorType::Mech)},
+      {"Levitate", static_cast<int>(LocomotorType::Levitate)},
+      {"Unsupported", static_cast<int>(LocomotorType::Unsupported)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<SpeedType>> enumMembers<SpeedType>() {
-  static constexpr std::array<EnumMember<SpeedType>, 8> kMembers{{
-      {"Foot", SpeedType::Foot},
-      {"Track", SpeedType::Track},
-      {"Wheel", SpeedType::Wheel},
-      {"Hover", SpeedType::Hover},
-      {"Float", SpeedType::Float},
-      {"FloatBeach", SpeedType::FloatBeach},
-      {"Amphibious", SpeedType::Amphibious},
-      {"Winged", SpeedType::Winged},
+IniEnumTable enumTable<SpeedType>() {
+  static constexpr std::array<IniEnumMember, 8> kMembers{{
+      {"Foot", static_cast<int>(SpeedType::Foot)},
+      {"Track", static_cast<int>(SpeedType::Track)},
+      {"Wheel", static_cast<int>(SpeedType::Wheel)},
+      {"Hover", static_cast<int>(SpeedType::Hover)},
+      {"Float", static_cast<int>(SpeedType::Float)},
+      {"FloatBeach", static_cast<int>(SpeedType::FloatBeach)},
+      {"Amphibious", static_cast<int>(SpeedType::Amphibious)},
+      {"Winged", static_cast<int>(SpeedType::Winged)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<MovementZone>> enumMembers<MovementZone>() {
-  static constexpr std::array<EnumMember<MovementZone>, 12> kMembers{{
-      {"Amphibious", MovementZone::Amphibious},
-      {"AmphibiousCrusher", MovementZone::AmphibiousCrusher},
-      {"AmphibiousDestroyer", MovementZone::AmphibiousDestroyer},
-      {"Crusher", MovementZone::Crusher},
-      {"CrusherAll", MovementZone::CrusherAll},
-      {"Destroyer", MovementZone::Destroyer},
-      {"Fly", MovementZone::Fly},
-      {"Infantry", MovementZone::Infantry},
-      {"InfantryDestroyer", MovementZone::InfantryDestroyer},
-      {"Normal", MovementZone::Normal},
-      {"Subterranean", MovementZone::Subterranean},
-      {"Water", MovementZone::Water},
+IniEnumTable enumTable<MovementZone>() {
+  static constexpr std::array<IniEnumMember, 12> kMembers{{
+      {"Amphibious", static_cast<int>(MovementZone::Amphibious)},
+      {"AmphibiousCrusher", static_cast<int>(MovementZone::AmphibiousCrusher)},
+      {"AmphibiousDestroyer", static_cast<int>(MovementZone::AmphibiousDestroyer)},
+      {"Crusher", static_cast<int>(MovementZone::Crusher)},
+      {"CrusherAll", static_cast<int>(MovementZone::CrusherAll)},
+      {"Destroyer", static_cast<int>(MovementZone::Destroyer)},
+      {"Fly", static_cast<int>(MovementZone::Fly)},
+      {"Infantry", static_cast<int>(MovementZone::Infantry)},
+      {"InfantryDestroyer", static_cast<int>(MovementZone::InfantryDestroyer)},
+      {"Normal", static_cast<int>(MovementZone::Normal)},
+      {"Subterranean", static_cast<int>(MovementZone::Subterranean)},
+      {"Water", static_cast<int>(MovementZone::Water)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<VeteranAbility>> enumMembers<VeteranAbility>() {
-  static constexpr std::array<EnumMember<VeteranAbility>, 17> kMembers{{
-      {"FASTER", VeteranAbility::FASTER},
-      {"STRONGER", VeteranAbility::STRONGER},
-      {"FIREPOWER", VeteranAbility::FIREPOWER},
-      {"SCATTER", VeteranAbility::SCATTER},
-      {"ROF", VeteranAbility::ROF},
-      {"SIGHT", VeteranAbility::SIGHT},
-      {"SELF_HEAL", VeteranAbility::SELF_HEAL},
-      {"CLOAK", VeteranAbility::CLOAK},
-      {"EXPLODES", VeteranAbility::EXPLODES},
-      {"RADAR_INVISIBLE", VeteranAbility::RADAR_INVISIBLE},
-      {"SENSORS", VeteranAbility::SENSORS},
-      {"FEARLESS", VeteranAbility::FEARLESS},
-      {"C4", VeteranAbility::C4},
-      {"GUARD_AREA", VeteranAbility::GUARD_AREA},
-      {"CRUSHER", VeteranAbility::CRUSHER},
-      {"EMPIMMUNE", VeteranAbility::EMPIMMUNE},
-      {"PSIONICSIMMUNE", VeteranAbility::PSIONICSIMMUNE},
+IniEnumTable enumTable<VeteranAbility>() {
+  static constexpr std::array<IniEnumMember, 17> kMembers{{
+      {"FASTER", static_cast<int>(VeteranAbility::FASTER)},
+      {"STRONGER", static_cast<int>(VeteranAbility::STRONGER)},
+      {"FIREPOWER", static_cast<int>(VeteranAbility::FIREPOWER)},
+      {"SCATTER", static_cast<int>(VeteranAbility::SCATTER)},
+      {"ROF", static_cast<int>(VeteranAbility::ROF)},
+      {"SIGHT", static_cast<int>(VeteranAbility::SIGHT)},
+      {"SELF_HEAL", static_cast<int>(VeteranAbility::SELF_HEAL)},
+      {"CLOAK", static_cast<int>(VeteranAbility::CLOAK)},
+      {"EXPLODES", static_cast<int>(VeteranAbility::EXPLODES)},
+      {"RADAR_INVISIBLE", static_cast<int>(VeteranAbility::RADAR_INVISIBLE)},
+      {"SENSORS", static_cast<int>(VeteranAbility::SENSORS)},
+      {"FEARLESS", static_cast<int>(VeteranAbility::FEARLESS)},
+      {"C4", static_cast<int>(VeteranAbility::C4)},
+      {"GUARD_AREA", static_cast<int>(VeteranAbility::GUARD_AREA)},
+      {"CRUSHER", static_cast<int>(VeteranAbility::CRUSHER)},
+      {"EMPIMMUNE", static_cast<int>(VeteranAbility::EMPIMMUNE)},
+      {"PSIONICSIMMUNE", static_cast<int>(VeteranAbility::PSIONICSIMMUNE)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<VhpScan>> enumMembers<VhpScan>() {
-  static constexpr std::array<EnumMember<VhpScan>, 3> kMembers{{
-      {"None", VhpScan::None},
-      {"Normal", VhpScan::Normal},
-      {"Strong", VhpScan::Strong},
+IniEnumTable enumTable<VhpScan>() {
+  static constexpr std::array<IniEnumMember, 3> kMembers{{
+      {"None", static_cast<int>(VhpScan::None)},
+      {"Normal", static_cast<int>(VhpScan::Normal)},
+      {"Strong", static_cast<int>(VhpScan::Strong)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<PipColor>> enumMembers<PipColor>() {
-  static constexpr std::array<EnumMember<PipColor>, 5> kMembers{{
-      {"Green", PipColor::Green},
-      {"Yellow", PipColor::Yellow},
-      {"White", PipColor::White},
-      {"Red", PipColor::Red},
-      {"Blue", PipColor::Blue},
+IniEnumTable enumTable<PipColor>() {
+  static constexpr std::array<IniEnumMember, 5> kMembers{{
+      {"Green", static_cast<int>(PipColor::Green)},
+      {"Yellow", static_cast<int>(PipColor::Yellow)},
+      {"White", static_cast<int>(PipColor::White)},
+      {"Red", static_cast<int>(PipColor::Red)},
+      {"Blue", static_cast<int>(PipColor::Blue)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<LandType>> enumMembers<LandType>() {
-  static constexpr std::array<EnumMember<LandType>, 11> kMembers{{
-      {"Clear", LandType::Clear},
-      {"Road", LandType::Road},
-      {"Rock", LandType::Rock},
-      {"Beach", LandType::Beach},
-      {"Rough", LandType::Rough},
-      {"Railroad", LandType::Railroad},
-      {"Weeds", LandType::Weeds},
-      {"Water", LandType::Water},
-      {"Wall", LandType::Wall},
-      {"Tiberium", LandType::Tiberium},
-      {"Cliff", LandType::Cliff},
+IniEnumTable enumTable<LandType>() {
+  static constexpr std::array<IniEnumMember, 11> kMembers{{
+      {"Clear", static_cast<int>(LandType::Clear)},
+      {"Road", static_cast<int>(LandType::Road)},
+      {"Rock", static_cast<int>(LandType::Rock)},
+      {"Beach", static_cast<int>(LandType::Beach)},
+      {"Rough", static_cast<int>(LandType::Rough)},
+      {"Railroad", static_cast<int>(LandType::Railroad)},
+      {"Weeds", static_cast<int>(LandType::Weeds)},
+      {"Water", static_cast<int>(LandType::Water)},
+      {"Wall", static_cast<int>(LandType::Wall)},
+      {"Tiberium", static_cast<int>(LandType::Tiberium)},
+      {"Cliff", static_cast<int>(LandType::Cliff)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<InfDeath>> enumMembers<InfDeath>() {
-  static constexpr std::array<EnumMember<InfDeath>, 11> kMembers{{
-      {"None", InfDeath::None},
-      {"Gunfire", InfDeath::Gunfire},
-      {"Explode", InfDeath::Explode},
-      {"ExplodeAlt", InfDeath::ExplodeAlt},
-      {"Fire", InfDeath::Fire},
-      {"Electro", InfDeath::Electro},
-      {"HeadExplode", InfDeath::HeadExplode},
-      {"Nuke", InfDeath::Nuke},
-      {"Virus", InfDeath::Virus},
-      {"Mutate", InfDeath::Mutate},
-      {"Brute", InfDeath::Brute},
+IniEnumTable enumTable<InfDeath>() {
+  static constexpr std::array<IniEnumMember, 11> kMembers{{
+      {"None", static_cast<int>(InfDeath::None)},
+      {"Gunfire", static_cast<int>(InfDeath::Gunfire)},
+      {"Explode", static_cast<int>(InfDeath::Explode)},
+      {"ExplodeAlt", static_cast<int>(InfDeath::ExplodeAlt)},
+      {"Fire", static_cast<int>(InfDeath::Fire)},
+      {"Electro", static_cast<int>(InfDeath::Electro)},
+      {"HeadExplode", static_cast<int>(InfDeath::HeadExplode)},
+      {"Nuke", static_cast<int>(InfDeath::Nuke)},
+      {"Virus", static_cast<int>(InfDeath::Virus)},
+      {"Mutate", static_cast<int>(InfDeath::Mutate)},
+      {"Brute", static_cast<int>(InfDeath::Brute)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<GameModeType>> enumMembers<GameModeType>() {
-  static constexpr std::array<EnumMember<GameModeType>, 5> kMembers{{
-      {"Battle", GameModeType::Battle},
-      {"ManBattle", GameModeType::ManBattle},
-      {"FreeForAll", GameModeType::FreeForAll},
-      {"Unholy", GameModeType::Unholy},
-      {"Cooperative", GameModeType::Cooperative},
+IniEnumTable enumTable<GameModeType>() {
+  static constexpr std::array<IniEnumMember, 5> kMembers{{
+      {"Battle", static_cast<int>(GameModeType::Battle)},
+      {"ManBattle", static_cast<int>(GameModeType::ManBattle)},
+      {"FreeForAll", static_cast<int>(GameModeType::FreeForAll)},
+      {"Unholy", static_cast<int>(GameModeType::Unholy)},
+      {"Cooperative", static_cast<int>(GameModeType::Cooperative)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<SideType>> enumMembers<SideType>() {
-  static constexpr std::array<EnumMember<SideType>, 5> kMembers{{
-      {"GDI", SideType::GDI},
-      {"Nod", SideType::Nod},
-      {"Civilian", SideType::Civilian},
-      {"Mutant", SideType::Mutant},
-      {"Yuri", SideType::Yuri},
+IniEnumTable enumTable<SideType>() {
+  static constexpr std::array<IniEnumMember, 5> kMembers{{
+      {"GDI", static_cast<int>(SideType::GDI)},
+      {"Nod", static_cast<int>(SideType::Nod)},
+      {"Civilian", static_cast<int>(SideType::Civilian)},
+      {"Mutant", static_cast<int>(SideType::Mutant)},
+      {"Yuri", static_cast<int>(SideType::Yuri)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<SuperWeaponType>> enumMembers<SuperWeaponType>() {
-  static constexpr std::array<EnumMember<SuperWeaponType>, 12> kMembers{{
-      {"MultiMissile", SuperWeaponType::MultiMissile},
-      {"IronCurtain", SuperWeaponType::IronCurtain},
-      {"LightningStorm", SuperWeaponType::LightningStorm},
-      {"ChronoSphere", SuperWeaponType::ChronoSphere},
-      {"ChronoWarp", SuperWeaponType::ChronoWarp},
-      {"ParaDrop", SuperWeaponType::ParaDrop},
-      {"AmerParaDrop", SuperWeaponType::AmerParaDrop},
-      {"PsychicDominator", SuperWeaponType::PsychicDominator},
-      {"GeneticConverter", SuperWeaponType::GeneticConverter},
-      {"PsychicReveal", SuperWeaponType::PsychicReveal},
-      {"ForceShield", SuperWeaponType::ForceShield},
-      {"SpyPlane", SuperWeaponType::SpyPlane},
+IniEnumTable enumTable<SuperWeaponType>() {
+  static constexpr std::array<IniEnumMember, 12> kMembers{{
+      {"MultiMissile", static_cast<int>(SuperWeaponType::MultiMissile)},
+      {"IronCurtain", static_cast<int>(SuperWeaponType::IronCurtain)},
+      {"LightningStorm", static_cast<int>(SuperWeaponType::LightningStorm)},
+      {"ChronoSphere", static_cast<int>(SuperWeaponType::ChronoSphere)},
+      {"ChronoWarp", static_cast<int>(SuperWeaponType::ChronoWarp)},
+      {"ParaDrop", static_cast<int>(SuperWeaponType::ParaDrop)},
+      {"AmerParaDrop", static_cast<int>(SuperWeaponType::AmerParaDrop)},
+      {"PsychicDominator", static_cast<int>(SuperWeaponType::PsychicDominator)},
+      {"GeneticConverter", static_cast<int>(SuperWeaponType::GeneticConverter)},
+      {"PsychicReveal", static_cast<int>(SuperWeaponType::PsychicReveal)},
+      {"ForceShield", static_cast<int>(SuperWeaponType::ForceShield)},
+      {"SpyPlane", static_cast<int>(SuperWeaponType::SpyPlane)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 template <>
-std::span<const EnumMember<RadarEventType>> enumMembers<RadarEventType>() {
-  static constexpr std::array<EnumMember<RadarEventType>, 7> kMembers{{
-      {"GenericCombat", RadarEventType::GenericCombat},
-      {"GenericNonCombat", RadarEventType::GenericNonCombat},
-      {"DropZone", RadarEventType::DropZone},
-      {"BaseUnderAttack", RadarEventType::BaseUnderAttack},
-      {"HarvesterUnderAttack", RadarEventType::HarvesterUnderAttack},
-      {"EnemyObjectSensed", RadarEventType::EnemyObjectSensed},
-      {"SuperweaponActivated", RadarEventType::SuperweaponActivated},
+IniEnumTable enumTable<RadarEventType>() {
+  static constexpr std::array<IniEnumMember, 7> kMembers{{
+      {"GenericCombat", static_cast<int>(RadarEventType::GenericCombat)},
+      {"GenericNonCombat", static_cast<int>(RadarEventType::GenericNonCombat)},
+      {"DropZone", static_cast<int>(RadarEventType::DropZone)},
+      {"BaseUnderAttack", static_cast<int>(RadarEventType::BaseUnderAttack)},
+      {"HarvesterUnderAttack", static_cast<int>(RadarEventType::HarvesterUnderAttack)},
+      {"EnemyObjectSensed", static_cast<int>(RadarEventType::EnemyObjectSensed)},
+      {"SuperweaponActivated", static_cast<int>(RadarEventType::SuperweaponActivated)},
   }};
-  return asSpan(kMembers);
+  return asTable(kMembers);
 }
 
 }  // namespace veldrun::rules

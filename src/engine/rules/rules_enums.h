@@ -2,22 +2,13 @@
 // and the numeric values that actions, replays and saves store.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "common/text.h"
+#include "engine/data/formats/ini/ini_section.h"
 
 namespace veldrun::rules {
-
-// One member of an enumeration: its INI spelling and its value.
-template <class E>
-struct EnumMember {
-  std::string_view name;
-  E value;
-};
 
 enum class ObjectType {
   Building = 0,
@@ -166,49 +157,50 @@ enum class RadarEventType {
   SuperweaponActivated,
 };
 
-// The member tables, in value order.
+// The member tables (INI spelling and value), in value order.
 template <class E>
-std::span<const EnumMember<E>> enumMembers();
+IniEnumTable enumTable();
 
 template <>
-std::span<const EnumMember<ObjectType>> enumMembers<ObjectType>();
+IniEnumTable enumTable<ObjectType>();
 template <>
-std::span<const EnumMember<BuildCat>> enumMembers<BuildCat>();
+IniEnumTable enumTable<BuildCat>();
 template <>
-std::span<const EnumMember<FactoryType>> enumMembers<FactoryType>();
+IniEnumTable enumTable<FactoryType>();
 template <>
-std::span<const EnumMember<LandTargeting>> enumMembers<LandTargeting>();
+IniEnumTable enumTable<LandTargeting>();
 template <>
-std::span<const EnumMember<NavalTargeting>> enumMembers<NavalTargeting>();
+IniEnumTable enumTable<NavalTargeting>();
 template <>
-std::span<const EnumMember<LocomotorType>> enumMembers<LocomotorType>();
+IniEnumTable enumTable<LocomotorType>();
 template <>
-std::span<const EnumMember<SpeedType>> enumMembers<SpeedType>();
+IniEnumTable enumTable<SpeedType>();
 template <>
-std::span<const EnumMember<MovementZone>> enumMembers<MovementZone>();
+IniEnumTable enumTable<MovementZone>();
 template <>
-std::span<const EnumMember<VeteranAbility>> enumMembers<VeteranAbility>();
+IniEnumTable enumTable<VeteranAbility>();
 template <>
-std::span<const EnumMember<VhpScan>> enumMembers<VhpScan>();
+IniEnumTable enumTable<VhpScan>();
 template <>
-std::span<const EnumMember<PipColor>> enumMembers<PipColor>();
+IniEnumTable enumTable<PipColor>();
 template <>
-std::span<const EnumMember<LandType>> enumMembers<LandType>();
+IniEnumTable enumTable<LandType>();
 template <>
-std::span<const EnumMember<InfDeath>> enumMembers<InfDeath>();
+IniEnumTable enumTable<InfDeath>();
 template <>
-std::span<const EnumMember<GameModeType>> enumMembers<GameModeType>();
+IniEnumTable enumTable<GameModeType>();
 template <>
-std::span<const EnumMember<SideType>> enumMembers<SideType>();
+IniEnumTable enumTable<SideType>();
 template <>
-std::span<const EnumMember<SuperWeaponType>> enumMembers<SuperWeaponType>();
+IniEnumTable enumTable<SuperWeaponType>();
 template <>
-std::span<const EnumMember<RadarEventType>> enumMembers<RadarEventType>();
+IniEnumTable enumTable<RadarEventType>();
 
+// The INI spelling of a member ("" for a value outside the table).
 template <class E>
 std::string_view enumName(E value) {
-  for (const EnumMember<E>& member : enumMembers<E>()) {
-    if (member.value == value) return member.name;
+  for (const IniEnumMember& member : enumTable<E>()) {
+    if (member.value == static_cast<int>(value)) return member.name;
   }
   return {};
 }
@@ -216,8 +208,10 @@ std::string_view enumName(E value) {
 // Exact member name, or ASCII case-insensitive when `ignoreCase`.
 template <class E>
 std::optional<E> enumFromName(std::string_view name, bool ignoreCase) {
-  for (const EnumMember<E>& member : enumMembers<E>()) {
-    if (ignoreCase ? text::equalsIgnoreCase(member.name, name) : member.name == name) return member.value;
+  for (const IniEnumMember& member : enumTable<E>()) {
+    if (ignoreCase ? text::equalsIgnoreCase(member.name, name) : member.name == name) {
+      return static_cast<E>(member.value);
+    }
   }
   return std::nullopt;
 }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/formats/ini/ini_section.h"
 #include "engine/rules/rules_enums.h"
 
 namespace veldrun::rules {
 
-class SectionReader;
 struct GeneralRules;
 
 // A value per rank: rookie, veteran, elite.
@@ -347,25 +347,45 @@ struct AresDamageParticles {
 };
 
 // The readers; each returns nothing when the section has none of its keys.
-std::optional<AresSpotlight> readSpotlight(const SectionReader& section);
-std::optional<PassengerExtension> readPassengerExtension(const SectionReader& section);
-std::optional<AresAntaresType> readAntaresType(const SectionReader& section);
-std::optional<AresTechno> readAresTechno(const SectionReader& section);
-std::optional<AresUrbanCombat> readUrbanCombat(const SectionReader& section);
-std::optional<AresAttachEffect> readAttachEffect(const SectionReader& section);
-std::optional<AresChronoshift> readChronoshift(const SectionReader& section);
-std::optional<AresCustomMissile> readCustomMissile(const SectionReader& section);
-std::optional<AresBounty> readBounty(const SectionReader& section);
-std::optional<AresVeterancy> readVeterancy(const SectionReader& section);
-std::optional<AresInsignia> readInsignia(const SectionReader& section, bool enemyInsignia);
-std::optional<AresChronoPrisonTechno> readChronoPrisonTechno(const SectionReader& section);
-SpyEffect readSpyEffect(const SectionReader& section);
-AresBuilding readAresBuilding(const SectionReader& section);
-std::optional<AresUnit> readAresUnit(const SectionReader& section);
-std::optional<AresSelfHealGrant> readSelfHealGrant(const SectionReader& section);
-std::optional<AresDamageParticles> readDamageParticles(const SectionReader& section);
+std::optional<AresSpotlight> readSpotlight(const IniSection& section);
+std::optional<PassengerExtension> readPassengerExtension(const IniSection& section);
+std::optional<AresAntaresType> readAntaresType(const IniSection& section);
+std::optional<AresTechno> readAresTechno(const IniSection& section);
+std::optional<AresUrbanCombat> readUrbanCombat(const IniSection& section);
+std::optional<AresAttachEffect> readAttachEffect(const IniSection& section);
+std::optional<AresChronoshift> readChronoshift(const IniSection& section);
+std::optional<AresCustomMissile> readCustomMissile(const IniSection& section);
+std::optional<AresBounty> readBounty(const IniSection& section);
+std::optional<AresVeterancy> readVeterancy(const IniSection& section);
+std::optional<AresInsignia> readInsignia(const IniSection& section, bool enemyInsignia);
+std::optional<AresChronoPrisonTechno> readChronoPrisonTechno(const IniSection& section);
+SpyEffect readSpyEffect(const IniSection& section);
+AresBuilding readAresBuilding(const IniSection& section);
+std::optional<AresUnit> readAresUnit(const IniSection& section);
+std::optional<AresSelfHealGrant> readSelfHealGrant(const IniSection& section);
+std::optional<AresDamageParticles> readDamageParticles(const IniSection& section);
 // Every field always present.
-PrismForwarding readPrismForwarding(const SectionReader& section, ObjectType type, const GeneralRules& general);
+PrismForwarding readPrismForwarding(const IniSection& section, ObjectType type, const GeneralRules& general);
+
+// Every field of a group, for dumps.
+nlohmann::json spotlightJson(const AresSpotlight& group);
+nlohmann::json passengerExtensionJson(const PassengerExtension& group);
+nlohmann::json antaresTypeJson(const AresAntaresType& group);
+nlohmann::json prismForwardingJson(const PrismForwarding& group);
+nlohmann::json aresTechnoJson(const AresTechno& group);
+nlohmann::json urbanCombatJson(const AresUrbanCombat& group);
+nlohmann::json attachEffectJson(const AresAttachEffect& group);
+nlohmann::json chronoshiftJson(const AresChronoshift& group);
+nlohmann::json customMissileJson(const AresCustomMissile& group);
+nlohmann::json bountyJson(const AresBounty& group);
+nlohmann::json veterancyJson(const AresVeterancy& group);
+nlohmann::json insigniaJson(const AresInsignia& group);
+nlohmann::json chronoPrisonTechnoJson(const AresChronoPrisonTechno& group);
+nlohmann::json spyEffectJson(const SpyEffect& group);
+nlohmann::json aresBuildingJson(const AresBuilding& group);
+nlohmann::json aresUnitJson(const AresUnit& group);
+nlohmann::json selfHealGrantJson(const AresSelfHealGrant& group);
+nlohmann::json damageParticlesJson(const AresDamageParticles& group);
 
 // The factory-plant cost: floor(cost * (1 - (1 - c) * m)), at least 0.
 double factoryPlantCost(double cost, double multiplier, double countryCostMultiplier);

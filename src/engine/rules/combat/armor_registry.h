@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "common/ordered_map.h"
-
-namespace veldrun {
-class IniSection;
-}
+#include "engine/data/formats/ini/ini_section.h"
 
 namespace veldrun::rules {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/rules/object_rules.h"
+#include "engine/rules/objects/object_rules.h"
 
 namespace veldrun::rules {
 

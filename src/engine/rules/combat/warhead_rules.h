@@ -102,6 +102,9 @@ struct WarheadRules {
   // No without a multiplier; otherwise the asked gate must be open, and the
   // multiplier above 0 or force-fire allowed.
   bool canEngage(int armorId, TargetingGate gate = TargetingGate::None) const;
+
+ private:
+  void readVerses(const IniSection& section, const ArmorRegistry& armors);
 };
 
 }  // namespace veldrun::rules

@@ -3,6 +3,8 @@
 // veterancy, the generic prerequisite groups and the extension's groups.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -10,11 +12,11 @@
 #include <vector>
 
 #include "common/ordered_map.h"
+#include "engine/data/formats/ini/ini_section.h"
 #include "engine/rules/rules_enums.h"
 
 namespace veldrun::rules {
 
-class SectionReader;
 
 struct CrewRules {
   std::string alliedCrew;
@@ -59,8 +61,12 @@ struct ParadropRules {
   ParadropSquad ally, amer, sov, yuri;
   double radius = 0;
   std::string paradropPlane;
-  // The squad a side drops by its legacy side; nothing for other sides.
+  // The squad a side drops by its legacy side; nothing for other sides
+  // (reported once per side).
   const ParadropSquad* squadFor(std::optional<SideType> side, std::string_view sideName) const;
+
+ private:
+  mutable CaseInsensitiveSet warnedSides_;
 };
 
 struct PrismRules {
@@ -274,7 +280,9 @@ struct GeneralRules {
 };
 
 // Reads [General]; `specialWeapons` and `genericPrerequisites` may be null.
-GeneralRules readGeneralRules(const SectionReader& general, const SectionReader* specialWeapons,
-                              const SectionReader* genericPrerequisites);
+nlohmann::json generalJson(const GeneralRules& rules);
+
+GeneralRules readGeneralRules(const IniSection& general, const IniSection* specialWeapons,
+                              const IniSection* genericPrerequisites);
 
 }  // namespace veldrun::rules

@@ -3,13 +3,16 @@
 // dialog limits.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/data/formats/ini/ini_section.h"
+
 namespace veldrun::rules {
 
-class SectionReader;
 
 struct AudioVisualRules {
   double ambientChangeRate = 0;
@@ -148,12 +151,20 @@ struct MultiplayerDialogSettings {
 };
 
 // `general` is the fallback section for audio-visual names (may be null).
-AudioVisualRules readAudioVisualRules(const SectionReader& section, const SectionReader* general);
-CombatDamageRules readCombatDamageRules(const SectionReader& section);
-RadiationRules readRadiationRules(const SectionReader& section);
-AiRules readAiRules(const SectionReader& section);
-CrateRules readCrateRules(const SectionReader& section);
-ElevationModel readElevationModel(const SectionReader& section);
-MultiplayerDialogSettings readMultiplayerDialogSettings(const SectionReader& section);
+AudioVisualRules readAudioVisualRules(const IniSection& section, const IniSection* general);
+CombatDamageRules readCombatDamageRules(const IniSection& section);
+RadiationRules readRadiationRules(const IniSection& section);
+AiRules readAiRules(const IniSection& section);
+CrateRules readCrateRules(const IniSection& section);
+ElevationModel readElevationModel(const IniSection& section);
+MultiplayerDialogSettings readMultiplayerDialogSettings(const IniSection& section);
+
+nlohmann::json audioVisualJson(const AudioVisualRules& rules);
+nlohmann::json combatDamageJson(const CombatDamageRules& rules);
+nlohmann::json radiationJson(const RadiationRules& rules);
+nlohmann::json aiJson(const AiRules& rules);
+nlohmann::json crateJson(const CrateRules& rules);
+nlohmann::json elevationJson(const ElevationModel& model);
+nlohmann::json dialogSettingsJson(const MultiplayerDialogSettings& settings);
 
 }  // namespace veldrun::rules

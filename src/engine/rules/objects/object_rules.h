@@ -14,7 +14,6 @@
 namespace veldrun::rules {
 
 class ArmorRegistry;
-class SectionReader;
 
 // The two unit conversions other readers share.
 // Leptons per tick from an INI speed: min(256, 256 * speed / divisor).
@@ -121,8 +120,5 @@ struct VoxelAnimRules : ObjectRules {
   VoxelAnimRules(const IniSection& section, int typeIndex);
   nlohmann::json toJson() const override;
 };
-
-// Reads the base fields; the kinds' constructors call it first.
-void readObjectBase(const SectionReader& section, ObjectRules& record);
 
 }  // namespace veldrun::rules

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/rules/ares/techno_groups.h"
-#include "engine/rules/object_rules.h"
+#include "engine/rules/objects/object_rules.h"
 
 namespace veldrun::rules {
 
@@ -323,7 +323,7 @@ struct TechnoRules : ObjectRules {
   double empModifier = 1;
   double ironCurtainModifier = 1;
   double forceShieldModifier = 1;
-  std::optional<double> empThreshold;
+  std::optional<std::string> empThreshold;  // as written: a flag or a level
   std::string empSparkles;
   bool empulseCannon = false;
 
@@ -367,12 +367,34 @@ struct TechnoRules : ObjectRules {
   double lightBlueTint = 1;
 
   // Sounds
-  std::string ambientSound, createSound, slamSound, deploySound, undeploySound;
-  std::string voiceSelect, voiceMove, voiceAttack, voiceFeedback, voiceSpecialAttack;
-  std::string voiceEnter, voiceCapture, voiceCrashing, crashingSound, impactLandSound;
-  std::string auxSound1, auxSound2, dieSound, moveSound, enterWaterSound, leaveWaterSound;
-  std::string turretRotateSound, workingSound, notWorkingSound, chronoInSound, chronoOutSound;
-  std::string enterTransportSound, leaveTransportSound;
+  std::string ambientSound;
+  std::string createSound;
+  std::string slamSound;
+  std::string deploySound;
+  std::string undeploySound;
+  std::string voiceSelect;
+  std::string voiceMove;
+  std::string voiceAttack;
+  std::string voiceFeedback;
+  std::string voiceSpecialAttack;
+  std::string voiceEnter;
+  std::string voiceCapture;
+  std::string voiceCrashing;
+  std::string crashingSound;
+  std::string impactLandSound;
+  std::string auxSound1;
+  std::string auxSound2;
+  std::string dieSound;
+  std::string moveSound;
+  std::string enterWaterSound;
+  std::string leaveWaterSound;
+  std::string turretRotateSound;
+  std::string workingSound;
+  std::string notWorkingSound;
+  std::string chronoInSound;
+  std::string chronoOutSound;
+  std::string enterTransportSound;
+  std::string leaveTransportSound;
 
   // Slaves
   std::string enslaves;
