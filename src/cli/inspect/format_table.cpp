@@ -1,14 +1,25 @@
 #include "cli/inspect/format_table.h"
 
+#include "cli/inspect/data_format_inspectors.h"
+
 namespace veldrun::cli {
 
+FileInspector mixInspector();
+
 const std::vector<FileInspector>& fileInspectors() {
-  static const std::vector<FileInspector> inspectors = {};
+  static const std::vector<FileInspector> inspectors = {
+      mixInspector(),
+      iniInspector(),
+      csfInspector(),
+      mapInspector(),
+  };
   return inspectors;
 }
 
 const std::vector<FileConverter>& fileConverters() {
-  static const std::vector<FileConverter> converters = {};
+  static const std::vector<FileConverter> converters = {
+      mapPreviewConverter(),
+  };
   return converters;
 }
 

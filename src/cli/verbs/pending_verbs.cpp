@@ -17,7 +17,6 @@ constexpr PendingVerb kPending[] = {
     {"import-game", "Import a game installation folder"},
     {"import-mod", "Import mod folders or ZIP archives"},
     {"status", "Show what is imported"},
-    {"mix", "List or extract MIX archives"},
     {"demo-content", "Write the built-in demo game folder"},
     {"rules", "Dump or explain the rules database"},
 };

@@ -8,10 +8,12 @@
 namespace veldrun::cli {
 
 void registerInspectVerbs(VerbRegistry& verbs);
+void registerMixVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
     &registerInspectVerbs,
+    &registerMixVerbs,
     &registerPendingVerbs,
 };
 

@@ -19,6 +19,10 @@ size_t roundUpToBlock(size_t size) {
   return (size + kBlockSize - 1) / kBlockSize * kBlockSize;
 }
 
+uint32_t loadLittleEndian32(const uint8_t* at) {
+  return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
 }  // namespace
 
 std::string_view mixLayoutName(MixLayout layout) {
@@ -97,35 +101,23 @@ void MixFile::parseEncryptedHeader(const MixPublicKey& publicKey) {
 void MixFile::parseIndex(DataStream& header) {
   uint16_t count = header.readUint16();
   bodySize_ = header.readUint32();
-  entries_.reserve(std::min<size_t>(count, header.remaining() / kIndexEntrySize));
-  index_.reserve(entries_.capacity());
-  for (size_t i = 0; i < count; ++i) {
-    if (header.remaining() < kIndexEntrySize) {
-      log::warn("MixFile", "Truncated index at entry {}; stopping parse.", i + 1);
-      return;
-    }
-    MixEntry entry;
-    try {
-      entry.hash = header.readUint32();
-      entry.offset = header.readUint32();
-      entry.length = header.readUint32();
-    } catch (const StreamReadError&) {
-      log::warn("MixFile", "Failed to read index entry {}; stopping parse.", i + 1);
-      return;
-    }
+  size_t whole = std::min<size_t>(count, header.remaining() / kIndexEntrySize);
+  // One bounds check for the whole index: large archives have thousands of entries.
+  std::span<const uint8_t> bytes = header.readBytes(whole * kIndexEntrySize);
+  entries_.reserve(whole);
+  index_.reserve(whole);
+  for (size_t i = 0; i < whole; ++i) {
+    const uint8_t* at = bytes.data() + i * kIndexEntrySize;
+    MixEntry entry{loadLittleEndian32(at), loadLittleEndian32(at + 4), loadLittleEndian32(at + 8)};
     // The later of two entries with one id wins.
-    index_.insert_or_assign(entry.hash, entries_.size());
+    index_.insert(entry);
     entries_.push_back(entry);
   }
-}
-
-const MixEntry* MixFile::findEntry(uint32_t id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &entries_[it->second];
+  if (whole < count) log::warn("MixFile", "Truncated index at entry {}; stopping parse.", whole + 1);
 }
 
 bool MixFile::containsFile(std::string_view name) const {
-  return index_.contains(veldrun::hashFilename(name));
+  return index_.find(veldrun::hashFilename(name)) != nullptr;
 }
 
 VirtualFile MixFile::openFile(std::string_view name) const {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/error.h"
 #include "engine/data/data_stream.h"
+#include "engine/data/mix/mix_index_table.h"
 #include "engine/data/mix/mix_key.h"
 #include "engine/data/vfs/archive.h"
 
@@ -27,12 +27,6 @@ enum class MixLayout { Old, Plain, Encrypted };
 
 std::string_view mixLayoutName(MixLayout layout);  // "old", "plain", "encrypted"
 
-struct MixEntry {
-  uint32_t hash = 0;
-  uint32_t offset = 0;  // from the start of the data area
-  uint32_t length = 0;
-};
-
 class MixFile final : public Archive {
  public:
   // Parses the header at once. Throws MixFormatError when the header cannot
@@ -44,7 +38,7 @@ class MixFile final : public Archive {
   // Throws FileNotFoundError for an unknown name, MixFormatError for a member
   // that does not lie inside the archive.
   VirtualFile openFile(std::string_view name) const override;
-  bool containsHash(uint32_t id) const { return index_.contains(id); }
+  bool containsHash(uint32_t id) const { return index_.find(id) != nullptr; }
   VirtualFile openFileByHash(uint32_t id, std::string filename) const;
 
   static uint32_t hashFilename(std::string_view name);
@@ -57,12 +51,12 @@ class MixFile final : public Archive {
   // The entries in index order, duplicates included.
   const std::vector<MixEntry>& entries() const { return entries_; }
   // The entry a lookup of `id` uses (the later of duplicates).
-  const MixEntry* findEntry(uint32_t id) const;
+  const MixEntry* findEntry(uint32_t id) const { return index_.find(id); }
 
  private:
   void parseHeader(const std::shared_ptr<const MixPublicKey>& publicKey);
   void parseEncryptedHeader(const MixPublicKey& publicKey);
-  // Reads the count, body size and entries; returns the position after them.
+  // Reads the count, body size and the entries that are whole.
   void parseIndex(DataStream& header);
   VirtualFile openEntry(const MixEntry& entry, std::string filename) const;
 
@@ -72,7 +66,7 @@ class MixFile final : public Archive {
   uint32_t bodySize_ = 0;
   size_t dataStart_ = 0;
   std::vector<MixEntry> entries_;
-  std::unordered_map<uint32_t, size_t> index_;  // id -> position in entries_
+  MixIndexTable index_;
 };
 
 }  // namespace veldrun

@@ -1,5 +1,7 @@
 #include "engine/data/vfs/game_path.h"
 
+#include <fmt/format.h>
+
 #include "common/text.h"
 
 namespace veldrun {
@@ -11,63 +13,82 @@ bool isDriveLetter(std::string_view path) {
          ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
 }
 
-bool isUnsafeSegment(std::string_view segment) {
-  return segment == ".." || segment.find('\0') != std::string_view::npos ||
-         segment.find(':') != std::string_view::npos;
-}
+enum class PathFailure { None, Absolute, Unsafe, Empty };
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
-// Normalises into `out`; returns the error text, or an empty one on success.
-std::string normalizeInto(std::string_view path, std::string& out) {
-  if ((!path.empty() && (path[0] == '/' || path[0] == '\\')) || isDriveLetter(path)) {
-    return "Absolute game path is not allowed: " + quoted(path);
-  }
+// One pass over the path: lookups normalise every name they are given.
+PathFailure normalizeInto(std::string_view path, std::string& out, bool lowerCase) {
+  if ((!path.empty() && (path[0] == '/' || path[0] == '\\')) || isDriveLetter(path))
+    return PathFailure::Absolute;
   out.clear();
-  out.reserve(path.size());
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = start;
-    while (end < path.size() && path[end] != '/' && path[end] != '\\') ++end;
-    std::string_view segment = path.substr(start, end - start);
-    if (!segment.empty() && segment != ".") {
-      if (isUnsafeSegment(segment)) return "Unsafe game path: " + quoted(path);
-      if (!out.empty()) out.push_back('/');
-      out.append(segment);
+  size_t segmentStart = 0;  // in `out`
+  bool inSegment = false;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    char c = i < path.size() ? path[i] : '/';
+    if (c == '/' || c == '\\') {
+      if (!inSegment) continue;
+      inSegment = false;
+      std::string_view segment = std::string_view(out).substr(segmentStart);
+      if (segment == "..") return PathFailure::Unsafe;
+      // "." segments are dropped with the separator before them.
+      if (segment == ".") out.resize(segmentStart == 0 ? 0 : segmentStart - 1);
+      continue;
     }
-    start = end + 1;
+    if (c == ':' || c == '\0') return PathFailure::Unsafe;
+    if (!inSegment) {
+      inSegment = true;
+      if (!out.empty()) out.push_back('/');
+      segmentStart = out.size();
+    }
+    out.push_back(lowerCase ? text::asciiLower(c) : c);
   }
-  if (out.empty()) return "Empty game path: " + quoted(path);
-  return {};
+  return out.empty() ? PathFailure::Empty : PathFailure::None;
+}
+
+void throwIfFailed(PathFailure failure, std::string_view path) {
+  switch (failure) {
+    case PathFailure::None:
+      return;
+    case PathFailure::Absolute:
+      throw GamePathError(fmt::format("Absolute game path is not allowed: \"{}\"", path));
+    case PathFailure::Unsafe:
+      throw GamePathError(fmt::format("Unsafe game path: \"{}\"", path));
+    case PathFailure::Empty:
+      throw GamePathError(fmt::format("Empty game path: \"{}\"", path));
+  }
 }
 
 }  // namespace
 
 std::string normalizeGamePath(std::string_view path) {
   std::string out;
-  std::string failure = normalizeInto(path, out);
-  if (!failure.empty()) throw GamePathError(failure);
+  throwIfFailed(normalizeInto(path, out, false), path);
   return out;
 }
 
 std::optional<std::string> tryNormalizeGamePath(std::string_view path) {
   std::string out;
-  if (!normalizeInto(path, out).empty()) return std::nullopt;
+  if (normalizeInto(path, out, false) != PathFailure::None) return std::nullopt;
   return out;
 }
 
 std::string canonicalGameKey(std::string_view path) {
-  return text::toLowerAscii(normalizeGamePath(path));
+  std::string out;
+  throwIfFailed(normalizeInto(path, out, true), path);
+  return out;
+}
+
+bool canonicalGameKeyInto(std::string_view path, std::string& out) {
+  return normalizeInto(path, out, true) == PathFailure::None;
 }
 
 std::optional<std::string> tryCanonicalGameKey(std::string_view path) {
-  std::optional<std::string> normalized = tryNormalizeGamePath(path);
-  if (normalized) {
-    for (char& c : *normalized) c = text::asciiLower(c);
-  }
-  return normalized;
+  std::string out;
+  if (!canonicalGameKeyInto(path, out)) return std::nullopt;
+  return out;
+}
+
+std::string quotedName(std::string_view name) {
+  return fmt::format("\"{}\"", name);
 }
 
 std::string_view gamePathLeaf(std::string_view normalizedPath) {
@@ -93,7 +114,9 @@ CopySuffix parseCopySuffix(std::string_view segment) {
       size_t nameEnd = open;
       while (nameEnd > 0 && segment[nameEnd - 1] == ' ') --nameEnd;
       if (index >= 1 && nameEnd > 0) {
-        return {std::string(segment.substr(0, nameEnd)) + std::string(rest), index};
+        std::string canonical(segment.substr(0, nameEnd));
+        canonical.append(rest);
+        return {std::move(canonical), index};
       }
     }
     if (open == 0) break;

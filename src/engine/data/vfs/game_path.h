@@ -24,6 +24,11 @@ std::optional<std::string> tryNormalizeGamePath(std::string_view path);
 // The normalised path lower-cased: the key of every map of game paths.
 std::string canonicalGameKey(std::string_view path);
 std::optional<std::string> tryCanonicalGameKey(std::string_view path);
+// Writes the key into `out` (reusing its storage); false when rejected.
+bool canonicalGameKeyInto(std::string_view path, std::string& out);
+
+// The name in double quotes, as messages about files show it.
+std::string quotedName(std::string_view name);
 
 // The last segment of a normalised path.
 std::string_view gamePathLeaf(std::string_view normalizedPath);

@@ -32,6 +32,12 @@ struct ArchiveDescriptorFields {
   std::optional<bool> campaignOnly;
   std::vector<std::string> provenance;
 
+  static ArchiveDescriptorFields ofLayer(ResourceLayer layer, std::optional<std::string> source = {}) {
+    ArchiveDescriptorFields fields;
+    fields.layer = layer;
+    fields.source = std::move(source);
+    return fields;
+  }
   // Fields set here replace those of `base`.
   ArchiveDescriptorFields over(const ArchiveDescriptorFields& base) const;
 };

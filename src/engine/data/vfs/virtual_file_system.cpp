@@ -14,10 +14,6 @@ namespace {
 // Beyond this many remembered lookups the cache starts over.
 constexpr size_t kLookupCacheLimit = 1 << 16;
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 ArchiveMatch matchOf(const ArchiveDescriptor& descriptor) {
   return {descriptor.filename, descriptor.layer,        descriptor.priority,  descriptor.source,
           descriptor.profile,  descriptor.campaignOnly, descriptor.provenance};
@@ -58,7 +54,7 @@ bool VirtualFileSystem::addArchive(std::shared_ptr<const Archive> archive, std::
   if (archive->canChange()) changeable_.push_back(archive.get());
   stack_.insert(position, Mounted{std::move(archive), std::move(descriptor), std::move(key)});
   contentChanged();
-  log::info("VFS", "Added archive {} to VFS", quoted(filename));
+  log::info("VFS", "Added archive {} to VFS", quotedName(filename));
   return true;
 }
 
@@ -93,7 +89,7 @@ bool VirtualFileSystem::removeArchive(std::string_view name) {
     if (mounted.archive->canChange()) changeable_.push_back(mounted.archive.get());
   }
   contentChanged();
-  log::info("VFS", "Removed archive {} from VFS", quoted(filename));
+  log::info("VFS", "Removed archive {} from VFS", quotedName(filename));
   return true;
 }
 
@@ -108,7 +104,8 @@ std::vector<std::string> VirtualFileSystem::listArchives() const {
 
 void VirtualFileSystem::contentChanged() {
   ++contentGeneration_;
-  lookupCache_.clear();
+  requestedCache_.clear();
+  canonicalCache_.clear();
 }
 
 uint64_t VirtualFileSystem::changeableRevisionSum() const {
@@ -118,15 +115,25 @@ uint64_t VirtualFileSystem::changeableRevisionSum() const {
 }
 
 std::ptrdiff_t VirtualFileSystem::winnerIndex(std::string_view name) const {
+  uint64_t revisions = changeableRevisionSum();
+  if (revisions != cachedRevisionSum_ || requestedCache_.size() >= kLookupCacheLimit) {
+    requestedCache_.clear();
+    canonicalCache_.clear();
+    cachedRevisionSum_ = revisions;
+  }
+  // Consumers ask for the same spellings again and again: answer those
+  // without normalising.
+  if (auto cached = requestedCache_.find(name); cached != requestedCache_.end()) return cached->second;
+  std::ptrdiff_t winner = canonicalWinner(name);
+  requestedCache_.emplace(std::string(name), winner);
+  return winner;
+}
+
+std::ptrdiff_t VirtualFileSystem::canonicalWinner(std::string_view name) const {
   std::optional<std::string> normalized = tryNormalizeGamePath(name);
   if (!normalized) return -1;
   std::string key = text::toLowerAscii(*normalized);
-  uint64_t revisions = changeableRevisionSum();
-  if (revisions != cachedRevisionSum_ || lookupCache_.size() >= kLookupCacheLimit) {
-    lookupCache_.clear();
-    cachedRevisionSum_ = revisions;
-  }
-  if (auto cached = lookupCache_.find(key); cached != lookupCache_.end()) return cached->second;
+  if (auto cached = canonicalCache_.find(key); cached != canonicalCache_.end()) return cached->second;
   std::ptrdiff_t winner = -1;
   for (size_t i = 0; i < stack_.size(); ++i) {
     if (stack_[i].archive->containsFile(*normalized)) {
@@ -134,7 +141,7 @@ std::ptrdiff_t VirtualFileSystem::winnerIndex(std::string_view name) const {
       break;
     }
   }
-  lookupCache_.emplace(std::move(key), winner);
+  canonicalCache_.emplace(std::move(key), winner);
   return winner;
 }
 
@@ -151,7 +158,7 @@ std::optional<VirtualFileSystem::Found> VirtualFileSystem::findFile(std::string_
 
 VirtualFile VirtualFileSystem::openFile(std::string_view name) const {
   std::optional<Found> found = findFile(name);
-  if (!found) throw FileNotFoundError("File " + quoted(name) + " not found in VFS");
+  if (!found) throw FileNotFoundError("File " + quotedName(name) + " not found in VFS");
   // Consumers see the name they asked for.
   return VirtualFile(std::move(found->file.stream()), std::string(name));
 }

@@ -90,6 +90,7 @@ class VirtualFileSystem {
   };
   // The stack position of the archive that wins `name`, or -1.
   std::ptrdiff_t winnerIndex(std::string_view name) const;
+  std::ptrdiff_t canonicalWinner(std::string_view name) const;
   void contentChanged();
   uint64_t changeableRevisionSum() const;
 
@@ -99,9 +100,17 @@ class VirtualFileSystem {
   uint64_t contentGeneration_ = 0;
   CaseInsensitiveSet listedFiles_;
 
-  // Lookup results by canonical key, valid for one content generation and
-  // one state of the archives that can change after mounting.
-  mutable std::unordered_map<std::string, std::ptrdiff_t> lookupCache_;
+  // Lookup results by the name as requested and by canonical key, valid for
+  // one content generation and one state of the archives that can change
+  // after mounting.
+  struct RequestedNameHash {
+    using is_transparent = void;
+    // Deliberately not noexcept: the table then keeps each node's hash, so a
+    // bucket walk never hashes a stored name again.
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, std::ptrdiff_t, RequestedNameHash, std::equal_to<>> requestedCache_;
+  mutable std::unordered_map<std::string, std::ptrdiff_t> canonicalCache_;
   mutable uint64_t cachedRevisionSum_ = 0;
 };
 

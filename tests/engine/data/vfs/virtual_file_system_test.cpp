@@ -21,11 +21,7 @@ std::string read(const VirtualFileSystem& vfs, std::string_view name) {
   return vfs.openFile(name).readAsString();
 }
 
-ArchiveDescriptorFields at(ResourceLayer layer) {
-  ArchiveDescriptorFields fields;
-  fields.layer = layer;
-  return fields;
-}
+ArchiveDescriptorFields at(ResourceLayer layer) { return ArchiveDescriptorFields::ofLayer(layer); }
 
 TEST(VirtualFileSystem, HigherLayerWinsWhateverTheMountOrder) {
   for (bool expansionFirst : {true, false}) {

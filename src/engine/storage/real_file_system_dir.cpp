@@ -1,0 +1,478 @@
+#include "engine/storage/real_file_system_dir.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "engine/data/vfs/game_path.h"
+#include "engine/storage/storage_errors.h"
+
+namespace veldrun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPartMarker = ".part";
+
+std::string joinRelative(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return std::string(folder) + "/" + std::string(name);
+}
+
+std::pair<std::string_view, std::string_view> splitParent(std::string_view path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string partName(std::string_view leaf, int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", number);
+  return std::string(leaf) + std::string(kPartMarker) + digits;
+}
+
+// The failure of a write as the error kind callers tell apart.
+[[noreturn]] void throwWriteFailure(int err, const std::string& name, const std::string& folder) {
+  if (err == ENOSPC || err == EDQUOT) throw StorageQuotaError();
+  if (err == ENAMETOOLONG || err == EINVAL || err == EILSEQ) {
+    throw NameNotAllowedError("File name " + quotedName(name) + " is not allowed");
+  }
+  throw IOError("Could not write " + quotedName(name) + " in directory " + quotedName(folder) + " (" +
+                (strerrorname_np(err) ? strerrorname_np(err) : "UnknownError") + ")");
+}
+
+// Writes all bytes to a new file; returns 0 or the errno of the failure.
+int writeNewFile(const fs::path& path, std::span<const uint8_t> bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return errno;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno;
+  // What landed on disk must be what we meant to write.
+  if (static_cast<uint64_t>(info.st_size) != bytes.size()) return EIO;
+  return 0;
+}
+
+std::string temporaryName(std::string_view leaf) {
+  static std::mt19937_64 random{std::random_device{}()};
+  return fmt::format(".{}.writing-{:016x}", leaf, random());
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, int>> parsePartName(std::string_view name) {
+  size_t marker = name.rfind(kPartMarker);
+  if (marker == std::string_view::npos || marker == 0) return std::nullopt;
+  std::string_view digits = name.substr(marker + kPartMarker.size());
+  if (digits.empty() || digits.size() > 6 ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  int number = 0;
+  for (char d : digits) number = number * 10 + (d - '0');
+  return std::pair{std::string(name.substr(0, marker)), number};
+}
+
+RealFileSystemDir::RealFileSystemDir(fs::path root, bool caseSensitive, uint64_t partSize)
+    : RealFileSystemDir(std::move(root), {}, caseSensitive, partSize,
+                        std::make_shared<std::map<std::string, Index>>()) {}
+
+RealFileSystemDir::RealFileSystemDir(fs::path base, std::string prefix, bool caseSensitive, uint64_t partSize,
+                                     std::shared_ptr<std::map<std::string, Index>> indexes)
+    : base_(std::move(base)),
+      prefix_(std::move(prefix)),
+      root_(prefix_.empty() ? base_ : base_ / prefix_),
+      caseSensitive_(caseSensitive),
+      partSize_(std::max<uint64_t>(partSize, 1)),
+      indexes_(std::move(indexes)) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(root_, ec))) {
+    throw FileNotFoundError("Directory " + quotedName(root_.string()) + " not found");
+  }
+}
+
+std::string RealFileSystemDir::name() const {
+  return root_.filename().string();
+}
+
+std::string RealFileSystemDir::displayFolder() const {
+  return prefix_.empty() ? name() : prefix_;
+}
+
+std::string RealFileSystemDir::fromBase(std::string_view relative) const {
+  return joinRelative(prefix_, relative);
+}
+
+const RealFileSystemDir::Index& RealFileSystemDir::indexOf(const std::string& folderRelative) const {
+  auto cached = indexes_->find(folderRelative);
+  if (cached != indexes_->end()) return cached->second;
+  Index index;
+  std::error_code ec;
+  fs::path folder = folderRelative.empty() ? base_ : base_ / folderRelative;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string stored = it->path().filename().string();
+    fs::file_status status = it->symlink_status(ec);
+    if (ec) break;
+    Entry entry{stored, fs::is_directory(status), fs::is_symlink(status)};
+    // Directory order is arbitrary: keep the smallest spelling so the choice is stable.
+    std::string key = text::toLowerAscii(stored);
+    auto [slot, inserted] = index.emplace(key, entry);
+    if (!inserted && stored < slot->second.storedName) slot->second = entry;
+  }
+  return indexes_->emplace(folderRelative, std::move(index)).first->second;
+}
+
+void RealFileSystemDir::invalidate(const std::string& folderRelative) const {
+  indexes_->erase(folderRelative);
+}
+
+void RealFileSystemDir::invalidateDirectoryIndex(std::string_view folder) {
+  if (folder.empty()) {
+    invalidate(prefix_);
+    return;
+  }
+  if (std::optional<std::string> normalized = tryNormalizeGamePath(folder)) {
+    if (std::optional<Resolved> resolved = resolveFolder(*normalized, caseSensitive_))
+      invalidate(resolved->relative);
+  }
+}
+
+std::optional<RealFileSystemDir::Entry> RealFileSystemDir::findEntry(const std::string& folderRelative,
+                                                                     std::string_view name,
+                                                                     bool caseSensitive) const {
+  if (caseSensitive) {
+    // The index keeps one spelling per key; look at the disk for the exact one.
+    std::error_code ec;
+    fs::path exact = (folderRelative.empty() ? base_ : base_ / folderRelative) / std::string(name);
+    fs::file_status status = fs::symlink_status(exact, ec);
+    if (ec || !fs::exists(status)) return std::nullopt;
+    return Entry{std::string(name), fs::is_directory(status), fs::is_symlink(status)};
+  }
+  const Index& index = indexOf(folderRelative);
+  auto it = index.find(text::toLowerAscii(name));
+  if (it == index.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<RealFileSystemDir::Resolved> RealFileSystemDir::resolveFolder(std::string_view folderPath,
+                                                                            bool caseSensitive) const {
+  Resolved resolved{root_, prefix_};
+  if (folderPath.empty()) return resolved;
+  for (std::string_view segment : text::split(folderPath, '/')) {
+    std::optional<Entry> entry = findEntry(resolved.relative, segment, caseSensitive);
+    if (!entry || !entry->isDirectory || entry->isLink) return std::nullopt;
+    resolved.path /= entry->storedName;
+    resolved.relative = joinRelative(resolved.relative, entry->storedName);
+  }
+  return resolved;
+}
+
+std::optional<RealFileSystemDir::Resolved> RealFileSystemDir::resolveFile(std::string_view path,
+                                                                          bool caseSensitive) const {
+  auto [folderPath, leaf] = splitParent(path);
+  std::optional<Resolved> folder = resolveFolder(folderPath, caseSensitive);
+  if (!folder) return std::nullopt;
+  std::optional<Entry> entry = findEntry(folder->relative, leaf, caseSensitive);
+  std::string stored = entry ? entry->storedName : std::string(leaf);
+  if (entry && (entry->isDirectory || entry->isLink)) return std::nullopt;
+  if (!entry && !findEntry(folder->relative, partName(leaf, 0), caseSensitive)) return std::nullopt;
+  return Resolved{folder->path / stored, joinRelative(folder->relative, stored)};
+}
+
+std::vector<fs::path> RealFileSystemDir::partsOf(const Resolved& file) const {
+  std::vector<fs::path> parts;
+  std::string folderRelative(splitParent(file.relative).first);
+  std::string_view leaf = splitParent(file.relative).second;
+  // Numbering is contiguous: the first gap ends the file.
+  for (int number = 0;; ++number) {
+    std::optional<Entry> part = findEntry(folderRelative, partName(leaf, number), caseSensitive_);
+    if (!part || part->isDirectory || part->isLink) break;
+    parts.push_back(file.path.parent_path() / part->storedName);
+  }
+  return parts;
+}
+
+std::vector<std::string> RealFileSystemDir::getEntries() const {
+  std::vector<std::string> names;
+  CaseInsensitiveSet seen;
+  for (const auto& [key, entry] : indexOf(prefix_)) {
+    if (entry.isLink) continue;
+    std::string shown = entry.storedName;
+    if (!entry.isDirectory) {
+      if (auto part = parsePartName(shown)) {
+        if (part->second != 0) continue;
+        shown = part->first;
+      }
+    }
+    if (seen.insert(shown)) names.push_back(shown);
+  }
+  return names;
+}
+
+std::vector<std::string> RealFileSystemDir::getRawFiles() const {
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : indexOf(prefix_)) {
+    if (!entry.isDirectory && !entry.isLink) names.push_back(entry.storedName);
+  }
+  return names;
+}
+
+std::vector<std::string> RealFileSystemDir::getEntriesRecursive(
+    std::string_view prefix, const CaseInsensitiveSet& skipTopLevel) const {
+  std::vector<std::string> files;
+  std::optional<Resolved> start = resolveFolder(tryNormalizeGamePath(prefix).value_or(""), caseSensitive_);
+  if (!start) return files;
+  // Depth-first over stored spellings; links are never entered.
+  std::vector<std::pair<std::string, std::string>> pending{{start->relative, ""}};
+  while (!pending.empty()) {
+    auto [folder, shown] = pending.back();
+    pending.pop_back();
+    CaseInsensitiveSet seenHere;
+    for (const auto& [key, entry] : indexOf(folder)) {
+      if (entry.isLink) continue;
+      if (entry.isDirectory) {
+        if (shown.empty() && prefix.empty() && skipTopLevel.contains(entry.storedName)) continue;
+        pending.emplace_back(joinRelative(folder, entry.storedName), joinRelative(shown, entry.storedName));
+        continue;
+      }
+      std::string leaf = entry.storedName;
+      if (auto part = parsePartName(leaf)) {
+        if (part->second != 0) continue;
+        leaf = part->first;
+      }
+      if (seenHere.insert(leaf)) files.push_back(joinRelative(shown, leaf));
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool RealFileSystemDir::containsEntry(std::string_view path) const {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  if (!normalized) return false;
+  auto [folderPath, leaf] = splitParent(*normalized);
+  std::optional<Resolved> folder = resolveFolder(folderPath, caseSensitive_);
+  if (!folder) return false;
+  std::optional<Entry> entry = findEntry(folder->relative, leaf, caseSensitive_);
+  return (entry && !entry->isLink) || resolveFile(*normalized, caseSensitive_).has_value();
+}
+
+bool RealFileSystemDir::containsFile(std::string_view path) const {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  return normalized && resolveFile(*normalized, caseSensitive_).has_value();
+}
+
+std::optional<std::string> RealFileSystemDir::resolveEntryName(std::string_view name) const {
+  std::optional<Entry> entry = findEntry(prefix_, name, caseSensitive_);
+  if (!entry || entry->isLink) return std::nullopt;
+  return entry->storedName;
+}
+
+std::optional<std::string> RealFileSystemDir::fixEntryCase(std::string_view path) const {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  if (!normalized) return std::nullopt;
+  std::optional<Resolved> file = resolveFile(*normalized, caseSensitive_);
+  if (file) return file->relative.substr(prefix_.empty() ? 0 : prefix_.size() + 1);
+  std::optional<Resolved> folder = resolveFolder(*normalized, caseSensitive_);
+  if (folder) return folder->relative.substr(prefix_.empty() ? 0 : prefix_.size() + 1);
+  return std::nullopt;
+}
+
+VirtualFile RealFileSystemDir::getRawFile(std::string_view path, std::optional<bool> caseSensitive) const {
+  std::string normalized = normalizeGamePath(path);
+  std::optional<Resolved> file = resolveFile(normalized, caseSensitive.value_or(caseSensitive_));
+  if (!file) {
+    throw FileNotFoundError("File " + quotedName(path) + " not found in directory " +
+                            quotedName(displayFolder()));
+  }
+  std::string leaf(gamePathLeaf(normalized));
+  std::vector<fs::path> parts = partsOf(*file);
+  if (parts.empty()) return VirtualFile::fromMappedFile(file->path.string(), leaf);
+  std::vector<uint8_t> joined;
+  for (const fs::path& part : parts) {
+    VirtualFile piece = VirtualFile::fromMappedFile(part.string(), leaf);
+    joined.insert(joined.end(), piece.getBytes().begin(), piece.getBytes().end());
+  }
+  return VirtualFile::fromBytes(std::move(joined), leaf);
+}
+
+std::optional<uint64_t> RealFileSystemDir::fileSize(std::string_view path) const {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  std::optional<Resolved> file = normalized ? resolveFile(*normalized, caseSensitive_) : std::nullopt;
+  if (!file) return std::nullopt;
+  std::vector<fs::path> parts = partsOf(*file);
+  if (parts.empty()) parts.push_back(file->path);
+  uint64_t total = 0;
+  for (const fs::path& part : parts) {
+    std::error_code ec;
+    uint64_t size = fs::file_size(part, ec);
+    if (ec) return std::nullopt;
+    total += size;
+  }
+  return total;
+}
+
+RealFileSystemDir::Resolved RealFileSystemDir::createFolders(std::string_view folderPath) {
+  Resolved resolved{root_, prefix_};
+  if (folderPath.empty()) return resolved;
+  for (std::string_view segment : text::split(folderPath, '/')) {
+    std::optional<Entry> entry = findEntry(resolved.relative, segment, caseSensitive_);
+    if (entry && (entry->isLink || !entry->isDirectory)) {
+      throw IOError("Cannot create directory " + quotedName(segment) + " in " + quotedName(displayFolder()) +
+                    ": a file or link of that name exists");
+    }
+    std::string stored = entry ? entry->storedName : std::string(segment);
+    fs::path next = resolved.path / stored;
+    if (!entry) {
+      if (::mkdir(next.c_str(), 0755) != 0 && errno != EEXIST) {
+        int err = errno;
+        if (err == ENAMETOOLONG || err == EINVAL) {
+          throw NameNotAllowedError("Directory name " + quotedName(segment) + " is not allowed");
+        }
+        throwWriteFailure(err, std::string(segment), displayFolder());
+      }
+      invalidate(resolved.relative);
+    }
+    resolved.path = next;
+    resolved.relative = joinRelative(resolved.relative, stored);
+  }
+  return resolved;
+}
+
+void RealFileSystemDir::removeStaleCopies(const Resolved& folder, const std::vector<std::string>& keep,
+                                          std::string_view leaf) {
+  // Every spelling of the name, and every part of it, except what was just written.
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string stored = it->path().filename().string();
+    if (std::find(keep.begin(), keep.end(), stored) != keep.end()) continue;
+    std::string_view logical = stored;
+    std::optional<std::pair<std::string, int>> part = parsePartName(stored);
+    if (part) logical = part->first;
+    if (!text::equalsIgnoreCase(logical, leaf)) continue;
+    fs::file_status status = it->symlink_status(ec);
+    // Never a folder, whatever its name.
+    if (!ec && !fs::is_directory(status)) stale.push_back(it->path());
+  }
+  for (const fs::path& path : stale) fs::remove(path, ec);
+  invalidate(folder.relative);
+}
+
+void RealFileSystemDir::writeFile(const VirtualFile& file, std::optional<std::string_view> path) {
+  std::string normalized = normalizeGamePath(path.value_or(file.filename()));
+  auto [folderPath, leafView] = splitParent(normalized);
+  std::string leaf(leafView);
+  if (parsePartName(leaf)) throw NameNotAllowedError("File name " + quotedName(leaf) + " is not allowed");
+  Resolved folder = createFolders(folderPath);
+
+  std::optional<Entry> existing = findEntry(folder.relative, leaf, caseSensitive_);
+  if (existing && (existing->isDirectory || existing->isLink)) {
+    throw IOError("Cannot write file " + quotedName(normalized) + ": a " +
+                  (existing->isLink ? "link" : "directory") + " of that name exists in " +
+                  quotedName(displayFolder()));
+  }
+  std::span<const uint8_t> bytes = file.getBytes();
+  std::vector<std::pair<std::string, std::span<const uint8_t>>> pieces;
+  if (bytes.size() <= partSize_) {
+    pieces.emplace_back(leaf, bytes);
+  } else {
+    for (uint64_t offset = 0, number = 0; offset < bytes.size(); offset += partSize_, ++number) {
+      pieces.emplace_back(partName(leaf, static_cast<int>(number)),
+                          bytes.subspan(offset, std::min<uint64_t>(partSize_, bytes.size() - offset)));
+    }
+  }
+  std::vector<std::string> written;
+  for (const auto& [pieceName, pieceBytes] : pieces) {
+    fs::path temporary = folder.path / temporaryName(pieceName);
+    int err = writeNewFile(temporary, pieceBytes);
+    if (err == 0 && ::rename(temporary.c_str(), (folder.path / pieceName).c_str()) != 0) err = errno;
+    if (err != 0) {
+      ::unlink(temporary.c_str());
+      invalidate(folder.relative);
+      throwWriteFailure(err, normalized, displayFolder());
+    }
+    written.push_back(pieceName);
+  }
+  // Only now that the new copy is complete do the old spellings and parts go.
+  removeStaleCopies(folder, written, leaf);
+}
+
+}  // namespace veldrun
+
+namespace veldrun {
+
+void RealFileSystemDir::deleteFile(std::string_view path, std::optional<bool> caseSensitive) {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  if (!normalized)
+    throw NameNotAllowedError("File name " + quotedName(path) + " is not allowed for deletion");
+  std::optional<Resolved> file = resolveFile(*normalized, caseSensitive.value_or(caseSensitive_));
+  if (!file) return;
+  std::vector<fs::path> targets = partsOf(*file);
+  targets.push_back(file->path);
+  std::error_code ec;
+  for (const fs::path& target : targets) {
+    if (!fs::remove(target, ec) && ec && ec != std::errc::no_such_file_or_directory) {
+      throw IOError("Could not delete " + quotedName(*normalized) + " in directory " +
+                    quotedName(displayFolder()) + " (" + ec.message() + ")");
+    }
+  }
+  invalidate(std::string(splitParent(file->relative).first));
+}
+
+RealFileSystemDir RealFileSystemDir::getDirectory(std::string_view path) const {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  std::optional<Resolved> folder = normalized ? resolveFolder(*normalized, caseSensitive_) : std::nullopt;
+  if (!folder) throw FileNotFoundError("Directory " + quotedName(path) + " not found");
+  return RealFileSystemDir(base_, folder->relative, caseSensitive_, partSize_, indexes_);
+}
+
+RealFileSystemDir RealFileSystemDir::getOrCreateDirectory(std::string_view path) {
+  Resolved folder = createFolders(normalizeGamePath(path));
+  return RealFileSystemDir(base_, folder.relative, caseSensitive_, partSize_, indexes_);
+}
+
+void RealFileSystemDir::deleteDirectory(std::string_view path, bool recursive) {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  std::optional<Resolved> folder = normalized ? resolveFolder(*normalized, caseSensitive_) : std::nullopt;
+  if (!folder) {
+    throw FileNotFoundError("Directory " + quotedName(path) +
+                            " not found for deletion (case-insensitive check failed).");
+  }
+  std::error_code ec;
+  if (!recursive && !fs::is_empty(folder->path, ec)) {
+    throw IOError("Can't delete non-empty directory when recursive = false");
+  }
+  // remove_all does not follow links: a link inside is removed, not its target.
+  fs::remove_all(folder->path, ec);
+  if (ec) {
+    throw IOError("Could not delete directory " + quotedName(*normalized) + " (" + ec.message() + ")");
+  }
+  for (auto it = indexes_->begin(); it != indexes_->end();) {
+    it = text::startsWithIgnoreCase(it->first, folder->relative) ? indexes_->erase(it) : std::next(it);
+  }
+  invalidate(std::string(splitParent(folder->relative).first));
+}
+
+}  // namespace veldrun

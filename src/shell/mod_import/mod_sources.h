@@ -1,0 +1,34 @@
+// The ways a mod import's staging folder is filled, and how it is listed
+// afterwards (shared by the mod import steps).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/files/folder_walk.h"
+#include "shell/import_progress.h"
+#include "shell/mod_import/mod_import.h"
+
+namespace veldrun::shell {
+
+inline constexpr const char* kFallbackModSourceName = "imported-mod";
+
+// The walk texts of mod folders (the picked folder and the staging folder).
+const WalkTexts& modFolderWalkTexts();
+
+// The file's path relative to the walked folder, checked by the imported path
+// rules. A name that holds "\" is refused: here it is a plain character, but
+// the path is read back where it separates folders.
+std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file);
+
+// Each fills the staging folder and returns the source name, or throws
+// ShellError with the import's failure text.
+std::string fillFromModFolder(const std::string& sourcePath, const std::string& staging,
+                              const ProgressListener& progress);
+std::string fillFromModArchives(const std::vector<std::string>& archivePaths, const std::string& staging,
+                                const ProgressListener& progress);
+
+// Every file of the staging folder, sorted by ASCII-lower-cased path.
+std::vector<ModImportFile> listModStaging(const std::string& staging);
+
+}  // namespace veldrun::shell

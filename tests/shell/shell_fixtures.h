@@ -1,0 +1,28 @@
+// Small on-disk fixtures for the shell's tests: files, sparse files, a
+// minimal game folder and reading a tree back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veldrun::testing {
+
+void writeFile(const std::filesystem::path& path, std::string_view content);
+std::string readFile(const std::filesystem::path& path);
+// A file of `size` bytes that occupies no disk space.
+void writeSparseFile(const std::filesystem::path& path, uint64_t size);
+
+// The three archives every game folder needs, each holding `tag` + its name.
+void writeGameFiles(const std::filesystem::path& folder, std::string_view tag = "");
+
+// Every regular file below `root`: relative path ("/" separators) → content.
+std::map<std::string, std::string> readTree(const std::filesystem::path& root);
+
+// The names in `folder` in the order the system lists them.
+std::vector<std::string> listingOrder(const std::filesystem::path& folder);
+
+}  // namespace veldrun::testing
