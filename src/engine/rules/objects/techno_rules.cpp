@@ -192,6 +192,7 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::isCow, convert::boolean>("IsCow", "isCow"),
     field<&T::isDesolator, convert::boolean>("IsDesolator", "isDesolator"),
     field<&T::deathAnims, convert::list>("DeathAnims", "deathAnims"),
+    field<&T::organic, convert::boolean>("Organic", "organic"),
     field<&T::occupier, convert::boolean>("Occupier", "occupier"),
     field<&T::engineer, convert::boolean>("Engineer", "engineer"),
     field<&T::ivan, convert::boolean>("Ivan", "ivan"),
@@ -640,7 +641,6 @@ nlohmann::json TechnoRules::toJson() const {
   out["deployer"] = deployer;
   out["isHuman"] = isHuman;
   out["isDesolatorRadDependant"] = isDesolatorRadDependant;
-  out["organic"] = organic;
   out["designatorRange"] = designatorRange;
   out["inhibitorRange"] = inhibitorRange;
   out["turretIndexesByIfvMode"] = turretIndexesByIfvMode;
