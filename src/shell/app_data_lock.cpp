@@ -14,8 +14,8 @@ AppDataLock AppDataLock::acquire(const std::string& folder) {
   if (!fd) failWithOsError("Could not lock the app data folder: ", lastOsError());
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
-      throw ShellError("Another Veldrun process is using the app data folder " + folder +
-                       "; close it and try again.");
+      throw AppDataInUseError("Another Veldrun process is using the app data folder " + folder +
+                              "; close it and try again.");
     }
     failWithOsError("Could not lock the app data folder: ", lastOsError());
   }

@@ -6,15 +6,19 @@
 #include <string>
 
 #include "shell/files/unique_fd.h"
+#include "shell/shell_error.h"
 
 namespace veldrun::shell {
 
 inline constexpr const char* kAppDataLockName = ".veldrun.lock";
 
+// Another running Veldrun holds the folder.
+VELDRUN_DEFINE_ERROR(AppDataInUseError, ShellError, "");
+
 class AppDataLock {
  public:
-  // Takes the lock of `folder` (which must exist) or throws ShellError when
-  // another process holds it or the lock file cannot be opened. The system
+  // Takes the lock of `folder` (which must exist). Throws AppDataInUseError
+  // when another process holds it, ShellError when it cannot be taken. The system
   // drops the lock when the process ends, however it ends.
   static AppDataLock acquire(const std::string& folder);
 

@@ -62,8 +62,8 @@ void registerInspectVerbs(VerbRegistry& verbs) {
     const FileConverter* converter = findConverter(convert->file);
     if (!converter) return failWith("no converter for " + convert->file);
     try {
-      ConvertRequest request{convert->file, VirtualFile::fromMappedFile(convert->file), convert->output, {}, {},
-                             convert->sheet};
+      ConvertRequest request{
+          convert->file, VirtualFile::fromMappedFile(convert->file), convert->output, {}, {}, convert->sheet};
       if (!convert->palette.empty()) request.palette = convert->palette;
       if (convert->frame >= 0) request.frame = convert->frame;
       converter->convert(request);

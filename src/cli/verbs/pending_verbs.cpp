@@ -14,9 +14,6 @@ struct PendingVerb {
 };
 
 constexpr PendingVerb kPending[] = {
-    {"import-game", "Import a game installation folder"},
-    {"import-mod", "Import mod folders or ZIP archives"},
-    {"status", "Show what is imported"},
     {"demo-content", "Write the built-in demo game folder"},
     {"rules", "Dump or explain the rules database"},
 };

@@ -9,12 +9,12 @@ namespace veldrun::cli {
 
 void registerInspectVerbs(VerbRegistry& verbs);
 void registerMixVerbs(VerbRegistry& verbs);
+void registerShellVerbs(VerbRegistry& verbs);
+void registerWindowVerb(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerInspectVerbs,
-    &registerMixVerbs,
-    &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -19,6 +19,8 @@ class VerbRegistry {
   VerbRegistry(CLI::App& app, const GlobalOptions& global) : app_(app), global_(global) {}
 
   const GlobalOptions& global() const { return global_; }
+  // The root command, for options of the verb with no name.
+  CLI::App& app() { return app_; }
   // Adds a subcommand; `action` runs when it was given.
   CLI::App* add(const std::string& name, const std::string& description, VerbAction action);
   // What runs when no verb was given.

@@ -448,6 +448,14 @@ RealFileSystemDir RealFileSystemDir::getDirectory(std::string_view path) const {
   return RealFileSystemDir(base_, folder->relative, caseSensitive_, partSize_, indexes_);
 }
 
+std::shared_ptr<const GameDirectory> RealFileSystemDir::subdirectory(std::string_view path) const {
+  std::optional<std::string> normalized = tryNormalizeGamePath(path);
+  std::optional<Resolved> folder = normalized ? resolveFolder(*normalized, caseSensitive_) : std::nullopt;
+  if (!folder) return nullptr;
+  return std::shared_ptr<const GameDirectory>(
+      new RealFileSystemDir(base_, folder->relative, caseSensitive_, partSize_, indexes_));
+}
+
 RealFileSystemDir RealFileSystemDir::getOrCreateDirectory(std::string_view path) {
   Resolved folder = createFolders(normalizeGamePath(path));
   return RealFileSystemDir(base_, folder.relative, caseSensitive_, partSize_, indexes_);

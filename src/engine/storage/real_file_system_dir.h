@@ -63,6 +63,7 @@ class RealFileSystemDir final : public GameDirectory {
   void deleteFile(std::string_view path, std::optional<bool> caseSensitive = {});
 
   RealFileSystemDir getDirectory(std::string_view path) const;
+  std::shared_ptr<const GameDirectory> subdirectory(std::string_view path) const override;
   RealFileSystemDir getOrCreateDirectory(std::string_view path);
   // Throws FileNotFoundError for a missing folder, IOError for a non-empty
   // one without `recursive`.

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/data/io_errors.h"
+#include "engine/data/vfs/checksum_error.h"
 
 namespace veldrun {
 
 VELDRUN_DEFINE_ERROR(NoStorageError, Error, "No available/functional FS adapters found.");
-VELDRUN_DEFINE_ERROR(ChecksumError, Error, "");
 VELDRUN_DEFINE_ERROR(DownloadError, Error, "");
 VELDRUN_DEFINE_ERROR(ArchiveDownloadError, Error, "Archive download failed at start");
 

@@ -3,6 +3,7 @@
 // matched case-insensitively.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ class GameDirectory {
   // Relative "/"-separated paths of every file below; top-level folders named
   // in `skipTopLevel` are left out.
   virtual std::vector<std::string> listFilesRecursive(const CaseInsensitiveSet& skipTopLevel) const = 0;
+  // A folder inside this one, or null when there is none.
+  virtual std::shared_ptr<const GameDirectory> subdirectory(std::string_view path) const = 0;
 };
 
 }  // namespace veldrun

@@ -28,6 +28,10 @@ std::string mountKey(std::string_view name) {
 
 }  // namespace
 
+VirtualFileSystem::VirtualFileSystem(std::shared_ptr<const RealFileSystem> rfs,
+                                     std::shared_ptr<const MixPublicKey> mixKey)
+    : rfs_(std::move(rfs)), mixKey_(std::move(mixKey)) {}
+
 bool VirtualFileSystem::addArchive(std::shared_ptr<const Archive> archive, std::string_view name,
                                    ArchiveDescriptorFields fields, AddArchiveOptions options) {
   std::string filename = tryNormalizeGamePath(name).value_or(std::string(name));

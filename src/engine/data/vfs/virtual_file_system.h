@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "common/ordered_map.h"
+#include "engine/data/mix/mix_key.h"
 #include "engine/data/vfs/archive.h"
+#include "engine/data/vfs/game_profile.h"
+#include "engine/data/vfs/real_file_system.h"
 #include "engine/data/vfs/resource_layer.h"
 
 namespace veldrun {
@@ -33,6 +37,30 @@ struct ArchiveMatch {
   std::vector<std::string> provenance;
 };
 
+struct AddMixOptions {
+  bool required = false;
+};
+
+struct ExtraMixOptions {
+  bool deferProfileArchives = false;
+  bool deferMapArchives = false;
+};
+
+// A file found loose or inside the stack, with where it came from.
+struct ResolvedFile {
+  VirtualFile file;
+  const ArchiveDescriptor* container = nullptr;  // null for a loose file
+  std::vector<std::string> provenance;
+};
+
+struct CampaignArchiveReport {
+  std::vector<ArchiveMatch> loaded;  // sorted by name
+  std::vector<std::string> skipped;  // sorted
+};
+
+// Builds an audio bank archive from its .bag and .idx files.
+using AudioBagFactory = std::function<std::shared_ptr<const Archive>(VirtualFile bag, VirtualFile idx)>;
+
 struct VfsResolution {
   std::string requested;
   std::optional<std::string> normalized;
@@ -43,7 +71,9 @@ struct VfsResolution {
 
 class VirtualFileSystem {
  public:
-  VirtualFileSystem() = default;
+  // Without a real file system only archives mounted by hand are seen.
+  explicit VirtualFileSystem(std::shared_ptr<const RealFileSystem> rfs = nullptr,
+                             std::shared_ptr<const MixPublicKey> mixKey = MixPublicKey::standard());
   VirtualFileSystem(const VirtualFileSystem&) = delete;
   VirtualFileSystem& operator=(const VirtualFileSystem&) = delete;
 
@@ -82,6 +112,34 @@ class VirtualFileSystem {
   // Increases with every mount and unmount; derived caches compare it.
   uint64_t getContentGeneration() const { return contentGeneration_; }
 
+  const RealFileSystem* realFileSystem() const { return rfs_.get(); }
+  // Loose files are found anywhere in the installation tree.
+  const RfsEntry* findRfsEntry(std::string_view name) const;
+  std::vector<std::string> listRfsFiles() const;
+  std::vector<RfsEntry> listRfsFileEntries() const;
+  // The loose file first, else the copy in the stack.
+  std::optional<ResolvedFile> resolveFileWithRfs(std::string_view name) const;
+  // The same, warning "File "x" not found in VFS, returning undefined" when absent.
+  std::optional<VirtualFile> openFileWithRfs(std::string_view name) const;
+
+  // Mounting by name. Each returns whether the archive is mounted afterwards.
+  bool addMixFile(std::string_view name, ArchiveDescriptorFields fields = {}, AddMixOptions options = {});
+  bool addBagFile(std::string_view name);
+  void setAudioBagFactory(AudioBagFactory factory) { audioBagFactory_ = std::move(factory); }
+  void loadAudioBagFiles();
+  void loadImplicitMixFiles(const GameProfile& profile);
+  void loadExtraMixFiles(const GameProfile& profile, ExtraMixOptions options = {});
+  void loadNestedMixFiles(const GameProfile& profile, bool deferProfileArchives = false);
+  // Mounts what loadExtraMixFiles deferred, once; a failed run is retried by the next call.
+  void loadDeferredExtraMixFiles(const GameProfile& profile);
+  // Loose INI, CSF, SHP, PAL and PCX files (and top-level WAV) as "mem.archive".
+  void loadStandaloneFiles(const CaseInsensitiveSet& exclusions = {});
+  void loadMapArchives(const GameProfile& profile);
+  void loadDeferredMapArchives(const GameProfile& profile);
+  CampaignArchiveReport loadCampaignArchives(const GameProfile& profile,
+                                             const std::vector<std::string>& names = {});
+  size_t deferredExtraCount() const { return deferred_.size(); }
+
  private:
   struct Mounted {
     std::shared_ptr<const Archive> archive;
@@ -93,6 +151,25 @@ class VirtualFileSystem {
   std::ptrdiff_t canonicalWinner(std::string_view name) const;
   void contentChanged();
   uint64_t changeableRevisionSum() const;
+
+  struct Deferred {
+    std::string name;
+    std::optional<RfsEntry> entry;
+    ArchiveDescriptorFields fields;
+  };
+  // Mounts each top-level copy of `name` in every directory (root ModCore,
+  // mod folders ModPatch); false when none was found.
+  bool mountLayers(std::string_view name, bool campaignOnly);
+  bool mountExtraArchive(const std::string& name, const RfsEntry* entry, bool campaignOnly);
+  bool deferralApplies(const GameProfile& profile, bool requested) const;
+  bool hasCampaignContent(const GameProfile& profile) const;
+
+  std::shared_ptr<const RealFileSystem> rfs_;
+  std::shared_ptr<const MixPublicKey> mixKey_;
+  AudioBagFactory audioBagFactory_;
+  std::vector<Deferred> deferred_;
+  bool deferredLoaded_ = false;
+  bool mapArchivesLoaded_ = false;
 
   std::vector<Mounted> stack_;              // priority descending, then mount order
   std::vector<const Archive*> changeable_;  // mounted archives that can change

@@ -21,7 +21,9 @@ std::string read(const VirtualFileSystem& vfs, std::string_view name) {
   return vfs.openFile(name).readAsString();
 }
 
-ArchiveDescriptorFields at(ResourceLayer layer) { return ArchiveDescriptorFields::ofLayer(layer); }
+ArchiveDescriptorFields at(ResourceLayer layer) {
+  return ArchiveDescriptorFields::ofLayer(layer);
+}
 
 TEST(VirtualFileSystem, HigherLayerWinsWhateverTheMountOrder) {
   for (bool expansionFirst : {true, false}) {

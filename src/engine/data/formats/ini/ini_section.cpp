@@ -40,19 +40,20 @@ const IniSection* IniSection::getSection(std::string_view name) const {
   return const_cast<IniSection*>(this)->getSection(name);
 }
 
-IniSection& IniSection::mergeWith(const IniSection& other) {
+IniSection& IniSection::mergeWith(const IniSection& other, const MergeObserver& observer) {
   if (&other == this) {
     IniSection copy = other;
-    return mergeWith(copy);
+    return mergeWith(copy, observer);
   }
   bool appendNumbered = isNumericIndexArray() && other.isNumericIndexArray();
   int64_t nextIndex = appendNumbered ? getHighestNumericIndex() + 1 : 0;
   for (const auto& [key, value] : other.entries_) {
-    if (appendNumbered && ini::isAllDigits(key) && std::holds_alternative<std::string>(value)) {
-      set(std::to_string(nextIndex++), value);
-    } else {
-      set(key, value);
-    }
+    std::string storedKey =
+        appendNumbered && ini::isAllDigits(key) && std::holds_alternative<std::string>(value)
+            ? std::to_string(nextIndex++)
+            : key;
+    if (observer) observer(storedKey, value);
+    set(std::move(storedKey), value);
   }
   for (const IniSection& sub : other.subSections_) getOrCreateSection(sub.name_).mergeWith(sub);
   return *this;

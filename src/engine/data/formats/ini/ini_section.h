@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,10 +58,13 @@ class IniSection {
   const IniSection* getSection(std::string_view name) const;
   const std::vector<IniSection>& getOrderedSections() const { return subSections_; }
 
+  // Told of every entry a merge sets, under the key it is stored as.
+  using MergeObserver = std::function<void(const std::string& key, const IniValue& value)>;
+
   // Numeric-index lists (both sides with an all-digit key) append the incoming
   // numbered values after this section's highest index; everything else is set
   // by key. Sub-sections merge recursively.
-  IniSection& mergeWith(const IniSection& other);
+  IniSection& mergeWith(const IniSection& other, const MergeObserver& observer = {});
   IniSection clone() const { return *this; }
   // "[name]", one "key=value" (or "key[]=element") line per entry, an empty
   // line, then the sub-sections as "[name.child]"; lines end in CR LF.

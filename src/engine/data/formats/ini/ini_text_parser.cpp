@@ -13,6 +13,16 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kRootSectionName = "__ROOT__";
 constexpr std::string_view kIncludeSectionName = "#include";
 
+// The first position of `a` or `b` in `s` from `start`, or npos. (The
+// library's find_first_of searches the set once per character, which
+// dominates parsing time on large files.)
+size_t findEither(std::string_view s, char a, char b, size_t start = 0) {
+  for (size_t i = start; i < s.size(); ++i) {
+    if (s[i] == a || s[i] == b) return i;
+  }
+  return std::string_view::npos;
+}
+
 // Trims, removes one pair of enclosing quotes, cuts at the first ";" or "#"
 // (also inside quotes) and trims again.
 std::string_view cleanText(std::string_view raw) {
@@ -20,7 +30,7 @@ std::string_view cleanText(std::string_view raw) {
   if (!s.empty() && ((s.front() == '"' && s.back() == '"') || (s.front() == '\'' && s.back() == '\''))) {
     s = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string_view();
   }
-  size_t comment = s.find_first_of(";#");
+  size_t comment = findEither(s, ';', '#');
   if (comment != std::string_view::npos) s = s.substr(0, comment);
   return text::trim(s);
 }
@@ -83,7 +93,7 @@ void parseIniText(std::string_view input, IniFile& into) {
   ParsedSections parsed;
   std::optional<size_t> current;
   while (!rest.empty()) {
-    size_t end = rest.find_first_of("\r\n");
+    size_t end = findEither(rest, '\r', '\n');
     std::string_view line = text::trim(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;

@@ -1,6 +1,9 @@
 // Reading and writing CSF string tables, including damaged ones.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <stdexcept>
+
 #include "common/log.h"
 #include "engine/data/formats/csf/csf_file.h"
 #include "engine/data/formats/csf/csf_writer.h"
@@ -69,31 +72,32 @@ TEST(CsfFile, TruncationAtEveryByteKeepsEveryCompleteLabel) {
   }
 }
 
+// `bytes` with the little-endian value `v` at `at`.
+std::vector<uint8_t> withInt32(std::vector<uint8_t> bytes, size_t at, int32_t v) {
+  if (at + 4 > bytes.size()) throw std::out_of_range("withInt32");
+  std::memcpy(bytes.data() + at, &v, 4);
+  return bytes;
+}
+
 TEST(CsfFile, BadLengthsStopTheParse) {
   std::vector<uint8_t> bytes = writeCsf(kLabels);
   // The first label's name length sits after the header, the label magic and the pair count.
-  auto setInt32 = [](std::vector<uint8_t>& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-      b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-  };
   {
-    std::vector<uint8_t> negative = bytes;
-    setInt32(negative, 24 + 8, -1);
+    std::vector<uint8_t> negative = withInt32(bytes, 24 + 8, -1);
     LogCapture log;
     EXPECT_TRUE(readCsf(negative).data.empty());
     EXPECT_TRUE(log.contains("[CsfFile] Entry 1/5: Invalid negative labelNameLength -1. Stopping parse."));
   }
   {
-    std::vector<uint8_t> tooLong = bytes;
-    setInt32(tooLong, 24 + 8, 1025);
+    std::vector<uint8_t> tooLong = withInt32(bytes, 24 + 8, 1025);
     LogCapture log;
     EXPECT_TRUE(readCsf(tooLong).data.empty());
     EXPECT_TRUE(log.contains(
         "[CsfFile] Entry 1/5: labelNameLength 1025 is invalid or would read past EOF. Pos: 36, "));
   }
   {
-    std::vector<uint8_t> hugeValue = bytes;
-    setInt32(hugeValue, 24 + 12 + 6 + 4, 0x7FFFFFFF);  // after "GUI:OK" and the value magic
+    // After "GUI:OK" and the value magic.
+    std::vector<uint8_t> hugeValue = withInt32(bytes, 24 + 12 + 6 + 4, 0x7FFFFFFF);
     LogCapture log;
     EXPECT_TRUE(readCsf(hugeValue).data.empty());
     EXPECT_TRUE(log.contains("label 'GUI:OK'"));

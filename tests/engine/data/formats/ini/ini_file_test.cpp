@@ -1,6 +1,7 @@
 // Parsing, merging, copying and writing INI files.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "common/log.h"
@@ -153,7 +154,7 @@ TEST(IniFile, FromStructuredData) {
 TEST(IniFile, SectionReferencesSurviveAddingSections) {
   IniFile ini;
   IniSection& first = ini.getOrCreateSection("First");
-  for (int i = 0; i < 100; ++i) ini.getOrCreateSection("S" + std::to_string(i));
+  for (int i = 0; i < 100; ++i) ini.getOrCreateSection(fmt::format("S{}", i));
   first.set("Key", "v");
   EXPECT_EQ(ini.getSection("first")->getString("Key"), "v");
 }
