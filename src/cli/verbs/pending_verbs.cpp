@@ -15,7 +15,6 @@ struct PendingVerb {
 
 constexpr PendingVerb kPending[] = {
     {"demo-content", "Write the built-in demo game folder"},
-    {"rules", "Dump or explain the rules database"},
 };
 
 }  // namespace

@@ -11,10 +11,12 @@ void registerInspectVerbs(VerbRegistry& verbs);
 void registerMixVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
+void registerRulesVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs,
+    &registerMixVerbs,   &registerRulesVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/embedded_files.h"
 #include "engine/rules/content/memory_content_source.h"
@@ -27,19 +29,32 @@ inline std::string embeddedText(std::string_view name) {
   return *text;
 }
 
-// A Yuri's Revenge content source with the minimal set, the theater files the
-// content hash lists and a stand-in shroud image.
+// The theater files the content hash lists for Yuri's Revenge.
+inline const std::vector<std::string> kMinimalTheaterIniNames{"temperatmd.ini", "snowmd.ini", "urbanmd.ini"};
+
+// Every file of the minimal content (name, bytes): the game's rules, art and
+// AI files, a game-mode file, the engine's override files, the theater files
+// and a stand-in shroud image.
+inline std::vector<std::pair<std::string, std::string>> minimalContentFiles() {
+  std::vector<std::pair<std::string, std::string>> files{
+      {"rulesmd.ini", std::string(kMinimalRulesIni)},
+      {"artmd.ini", std::string(kMinimalArtIni)},
+      {"aimd.ini", std::string(kMinimalAiIni)},
+      {"mpbattle.ini", std::string(kMinimalBattleModeIni)},
+      {"shroud.shp", std::string("\x00\x00\x3c\x00\x1e\x00\x01\x00", 8)},
+  };
+  for (std::string_view name : kEngineRulesFiles) files.emplace_back(std::string(name), embeddedText(name));
+  for (const std::string& theater : kMinimalTheaterIniNames) {
+    files.emplace_back(theater, "[General]\nName=" + theater + "\n");
+  }
+  return files;
+}
+
+// A Yuri's Revenge content source with the minimal content.
 inline std::unique_ptr<rules::MemoryContentSource> minimalContentSource() {
   auto source = std::make_unique<rules::MemoryContentSource>("yr");
-  source->setFile("rulesmd.ini", std::string(kMinimalRulesIni));
-  source->setFile("artmd.ini", std::string(kMinimalArtIni));
-  source->setFile("aimd.ini", std::string(kMinimalAiIni));
-  source->setFile("mpbattle.ini", std::string(kMinimalBattleModeIni));
-  for (std::string_view name : kEngineRulesFiles) source->setFile(std::string(name), embeddedText(name));
-  source->setFile("shroud.shp", std::string("\x00\x00\x3c\x00\x1e\x00\x01\x00", 8));
-  std::vector<std::string> theaters{"temperatmd.ini", "snowmd.ini", "urbanmd.ini"};
-  for (const std::string& theater : theaters) source->setFile(theater, "[General]\nName=" + theater + "\n");
-  source->setTheaterIniNames(std::move(theaters));
+  for (auto& [name, bytes] : minimalContentFiles()) source->setFile(name, bytes);
+  source->setTheaterIniNames(kMinimalTheaterIniNames);
   return source;
 }
 

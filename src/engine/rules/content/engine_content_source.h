@@ -1,0 +1,38 @@
+// The rules content of a mounted installation: files come from the engine
+// hub's virtual file system, INI files with their "#include" chains.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/rules/content/content_source.h"
+#include "engine/rules/content/include_aware_ini.h"
+
+namespace veldrun {
+class Engine;
+}
+
+namespace veldrun::rules {
+
+class EngineContentSource : public ContentSource {
+ public:
+  // The engine's VFS must be set up; `theaterIniNames` are the edition's.
+  EngineContentSource(Engine& engine, std::vector<std::string> theaterIniNames);
+
+  std::optional<IniFile> findIni(std::string_view name) override;
+  std::optional<std::vector<uint8_t>> readFile(std::string_view name) override;
+  bool fileExists(std::string_view name) override;
+  std::vector<KeyAssignment> explainKey(std::string_view file, std::string_view section,
+                                        std::string_view key) override;
+  const GameProfile& profile() const override;
+  std::optional<std::string> modName() const override;
+  std::vector<std::string> theaterIniNames() const override { return theaterIniNames_; }
+
+ private:
+  Engine& engine_;
+  IncludeAwareIni includes_;
+  std::vector<std::string> theaterIniNames_;
+};
+
+}  // namespace veldrun::rules
