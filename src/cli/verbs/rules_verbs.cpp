@@ -41,8 +41,9 @@ class RulesSession {
  public:
   RulesSession(const GlobalOptions& global, const RulesOptions& options) {
     bool loose = !options.iniDir.empty();
-    std::filesystem::path root = loose ? std::filesystem::path(options.iniDir)
-                                       : std::filesystem::path(shell::AppData(global.dataDir).gameResourceRoot());
+    std::filesystem::path root =
+        loose ? std::filesystem::path(options.iniDir)
+              : std::filesystem::path(shell::AppData(global.dataDir).gameResourceRoot());
     if (!loose && !std::filesystem::is_directory(root)) {
       throw Error("No game is imported in " + root.string() +
                   "; import one with `veldrun import-game DIR`, or read loose INI files with --ini-dir DIR");
@@ -50,7 +51,8 @@ class RulesSession {
     engine_.initRfs(std::make_shared<RealFileSystemDir>(root));
     std::vector<std::string> paths;
     for (const RfsEntry& entry : engine_.rfs()->listRfsFileEntries()) paths.push_back(entry.path);
-    const GameProfile& profile = options.profile.empty() ? detectGameProfile(paths) : gameProfile(options.profile);
+    const GameProfile& profile =
+        options.profile.empty() ? detectGameProfile(paths) : gameProfile(options.profile);
     if (loose) {
       engine_.initVfs(profile);
       engine_.vfs().loadStandaloneFiles();
@@ -83,10 +85,12 @@ class RulesSession {
 
 nlohmann::json registriesJson(rules::Rules& r) {
   const std::pair<const char*, const rules::TypeRegistry*> registries[] = {
-      {"BuildingTypes", &r.buildingTypes}, {"InfantryTypes", &r.infantryTypes}, {"VehicleTypes", &r.vehicleTypes},
-      {"AircraftTypes", &r.aircraftTypes}, {"TerrainTypes", &r.terrainTypes}, {"SmudgeTypes", &r.smudgeTypes},
-      {"Animations", &r.animationTypes},   {"VoxelAnims", &r.voxelAnimTypes},  {"OverlayTypes", &r.overlayTypes},
-      {"Warheads", &r.warheadTypes},       {"Tiberiums", &r.tiberiumTypes},   {"SuperWeaponTypes", &r.superWeaponTypes},
+      {"BuildingTypes", &r.buildingTypes}, {"InfantryTypes", &r.infantryTypes},
+      {"VehicleTypes", &r.vehicleTypes},   {"AircraftTypes", &r.aircraftTypes},
+      {"TerrainTypes", &r.terrainTypes},   {"SmudgeTypes", &r.smudgeTypes},
+      {"Animations", &r.animationTypes},   {"VoxelAnims", &r.voxelAnimTypes},
+      {"OverlayTypes", &r.overlayTypes},   {"Warheads", &r.warheadTypes},
+      {"Tiberiums", &r.tiberiumTypes},     {"SuperWeaponTypes", &r.superWeaponTypes},
       {"WeaponTypes", &r.weaponTypes},
   };
   nlohmann::json out = nlohmann::json::object();
@@ -108,7 +112,8 @@ std::optional<nlohmann::json> globalRecordJson(rules::Rules& r, std::string_view
       {"AI", [](rules::Rules& x) { return rules::aiJson(x.ai); }},
       {"CrateRules", [](rules::Rules& x) { return rules::crateJson(x.crateRules); }},
       {"ElevationModel", [](rules::Rules& x) { return rules::elevationJson(x.elevationModel); }},
-      {"MultiplayerDialogSettings", [](rules::Rules& x) { return rules::dialogSettingsJson(x.mpDialogSettings); }},
+      {"MultiplayerDialogSettings",
+       [](rules::Rules& x) { return rules::dialogSettingsJson(x.mpDialogSettings); }},
   };
   for (const auto& [name, toJson] : globals) {
     if (text::equalsIgnoreCase(name, section)) return toJson(r);
@@ -123,10 +128,12 @@ nlohmann::json recordJson(rules::Rules& r, std::string_view section, std::string
     return nlohmann::json{{"section", std::string(section)}, {"kind", kind}, {"record", std::move(fields)}};
   };
   if (as.empty() || as == "object") {
-    for (rules::ObjectType type : {rules::ObjectType::Building, rules::ObjectType::Infantry, rules::ObjectType::Vehicle,
-                                   rules::ObjectType::Aircraft, rules::ObjectType::Terrain, rules::ObjectType::Overlay,
-                                   rules::ObjectType::Smudge, rules::ObjectType::VoxelAnim}) {
-      if (r.hasObject(section, type)) return record(rules::enumName(type), r.getObject(section, type).toJson());
+    for (rules::ObjectType type :
+         {rules::ObjectType::Building, rules::ObjectType::Infantry, rules::ObjectType::Vehicle,
+          rules::ObjectType::Aircraft, rules::ObjectType::Terrain, rules::ObjectType::Overlay,
+          rules::ObjectType::Smudge, rules::ObjectType::VoxelAnim}) {
+      if (r.hasObject(section, type))
+        return record(rules::enumName(type), r.getObject(section, type).toJson());
     }
   }
   if ((as.empty() && r.weaponTypes.contains(section)) || as == "weapon") {
@@ -143,7 +150,8 @@ nlohmann::json recordJson(rules::Rules& r, std::string_view section, std::string
         return record("Projectile", r.getProjectile(section).toJson());
       }
     }
-    if (r.superWeaponRules.contains(section)) return record("SuperWeapon", r.getSuperWeapon(section).toJson());
+    if (r.superWeaponRules.contains(section))
+      return record("SuperWeapon", r.getSuperWeapon(section).toJson());
     if (r.countryRules.contains(section)) return record("Country", r.getCountry(section).toJson());
     if (std::optional<nlohmann::json> global = globalRecordJson(r, section)) return record("Global", *global);
   }
@@ -157,7 +165,8 @@ void printReadable(const nlohmann::json& value, const std::string& prefix = {}) 
     if (item.is_object() && !item.empty()) {
       printReadable(item, prefix + key + ".");
     } else {
-      std::cout << prefix << key << ": " << (item.is_string() ? item.get<std::string>() : item.dump()) << "\n";
+      std::cout << prefix << key << ": " << (item.is_string() ? item.get<std::string>() : item.dump())
+                << "\n";
     }
   }
 }
@@ -197,8 +206,9 @@ void registerRulesVerbs(VerbRegistry& verbs) {
     return runGuarded([&]() -> int {
       RulesSession session(global, *options);
       if (options->dump->parsed()) {
-        nlohmann::json out = options->section.empty() ? registriesJson(session.rules())
-                                                      : recordJson(session.rules(), options->section, options->as);
+        nlohmann::json out = options->section.empty()
+                                 ? registriesJson(session.rules())
+                                 : recordJson(session.rules(), options->section, options->as);
         if (options->json) {
           std::cout << out.dump() << "\n";
         } else {
@@ -219,7 +229,8 @@ void registerRulesVerbs(VerbRegistry& verbs) {
   rulesVerb->fallthrough();
   rulesVerb->require_subcommand(1, 1);
   rulesVerb->add_option("--ini-dir", options->iniDir, "Read the loose INI files of this folder instead");
-  rulesVerb->add_option("--profile", options->profile, "Content profile: ra2, yr or mental-omega (default: detected)");
+  rulesVerb->add_option("--profile", options->profile,
+                        "Content profile: ra2, yr or mental-omega (default: detected)");
   rulesVerb->add_option("--mode", options->mode, "Merge the rules file of this game mode id");
   CLI::App* dump = rulesVerb->add_subcommand("dump", "Print a record with every field, or all registries");
   dump->add_option("section", options->section, "The object, weapon, warhead or projectile section");
@@ -227,7 +238,8 @@ void registerRulesVerbs(VerbRegistry& verbs) {
       ->check(CLI::IsMember({"object", "weapon", "warhead", "projectile"}));
   dump->add_flag("--json", options->json, "Print one JSON object");
   options->dump = dump;
-  CLI::App* explain = rulesVerb->add_subcommand("explain", "Show which file and line set a key, and what it shadowed");
+  CLI::App* explain =
+      rulesVerb->add_subcommand("explain", "Show which file and line set a key, and what it shadowed");
   explain->add_option("section", options->section, "The section")->required();
   explain->add_option("key", options->key, "The key")->required();
   explain->add_flag("--json", options->json, "Print one JSON object");

@@ -25,17 +25,24 @@ nlohmann::json& jsonSlot(nlohmann::json& out, std::string_view field) {
 
 namespace convert {
 
-bool boolean(const IniSection& s, std::string_view key, bool current) { return s.getBool(key, current); }
+bool boolean(const IniSection& s, std::string_view key, bool current) {
+  return s.getBool(key, current);
+}
 
-double number(const IniSection& s, std::string_view key, double current) { return s.getNumber(key, current); }
+double number(const IniSection& s, std::string_view key, double current) {
+  return s.getNumber(key, current);
+}
 
-double fixed(const IniSection& s, std::string_view key, double current) { return s.getFixed(key, current); }
+double fixed(const IniSection& s, std::string_view key, double current) {
+  return s.getFixed(key, current);
+}
 
 double floored(const IniSection& s, std::string_view key, double current) {
   return std::floor(s.getNumber(key, current));
 }
 
-std::optional<double> optionalNumber(const IniSection& s, std::string_view key, const std::optional<double>& current) {
+std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
+                                     const std::optional<double>& current) {
   if (!s.has(key)) return current;
   return s.getNumber(key, current.value_or(0));
 }
@@ -44,7 +51,8 @@ std::string text(const IniSection& s, std::string_view key, const std::string& c
   return s.getString(key, current);
 }
 
-std::vector<std::string> list(const IniSection& s, std::string_view key, const std::vector<std::string>& current) {
+std::vector<std::string> list(const IniSection& s, std::string_view key,
+                              const std::vector<std::string>& current) {
   return s.getArray(key, current);
 }
 
@@ -66,13 +74,16 @@ double rotation(const IniSection& s, std::string_view key, double current) {
 
 namespace extension {
 
-bool boolean(const IniSection& s, std::string_view key, bool current) { return extensionBool(s, key, current); }
+bool boolean(const IniSection& s, std::string_view key, bool current) {
+  return extensionBool(s, key, current);
+}
 
 double number(const IniSection& s, std::string_view key, double current) {
   return extensionNumber(s, key, current);
 }
 
-std::optional<double> optionalNumber(const IniSection& s, std::string_view key, const std::optional<double>& current) {
+std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
+                                     const std::optional<double>& current) {
   std::optional<double> value = extensionNumber(s, key);
   return value ? value : current;
 }
@@ -81,7 +92,8 @@ int64_t integer(const IniSection& s, std::string_view key, int64_t current) {
   return extensionInteger(s, key, current);
 }
 
-std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>& current) {
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
+                                 const std::optional<bool>& current) {
   std::optional<bool> value = extensionBool(s, key);
   return value ? value : current;
 }
@@ -104,7 +116,8 @@ std::vector<std::string> list(const IniSection& s, std::string_view key, const s
   return extensionList(s, key, false);
 }
 
-std::vector<std::string> distinctList(const IniSection& s, std::string_view key, const std::vector<std::string>&) {
+std::vector<std::string> distinctList(const IniSection& s, std::string_view key,
+                                      const std::vector<std::string>&) {
   return extensionList(s, key, true);
 }
 

@@ -36,8 +36,18 @@ class FieldTable {
 
   // Reads every key of the section that has a row, in section order; tells
   // whether there was any.
+  // Walks whichever is shorter, the rows or the section's entries, so a
+  // small table costs little on a long section and the other way round.
   bool read(const IniSection& section, Record& record) const {
     bool any = false;
+    if (rows_.size() < section.entries().size()) {
+      for (const FieldRow<Record>& row : rows_) {
+        if (!section.has(row.key)) continue;
+        any = true;
+        row.read(section, row.key, record);
+      }
+      return any;
+    }
     for (const auto& [key, value] : section.entries()) {
       const std::vector<size_t>* rows = byKey_.find(key);
       if (!rows) continue;
@@ -47,11 +57,10 @@ class FieldTable {
     return any;
   }
 
-  bool anyKeyIn(const IniSection& section) const {
-    for (const auto& [key, value] : section.entries()) {
-      if (byKey_.contains(key)) return true;
-    }
-    return false;
+  std::vector<std::string_view> keys() const {
+    std::vector<std::string_view> keys;
+    for (const FieldRow<Record>& row : rows_) keys.push_back(row.key);
+    return keys;
   }
 
   // Every field of the table, in table order.
@@ -101,7 +110,8 @@ nlohmann::json& jsonSlot(nlohmann::json& out, std::string_view field);
 // A row for `Member`, read through `Convert(section, key, current value)`:
 // the current value is the default the record was initialised with.
 template <auto Member, auto Convert>
-FieldRow<typename detail::MemberOf<decltype(Member)>::Record> field(std::string_view key, std::string_view name) {
+FieldRow<typename detail::MemberOf<decltype(Member)>::Record> field(std::string_view key,
+                                                                    std::string_view name) {
   using Record = typename detail::MemberOf<decltype(Member)>::Record;
   return {key, name,
           [](const IniSection& section, std::string_view k, Record& record) {
@@ -114,7 +124,8 @@ FieldRow<typename detail::MemberOf<decltype(Member)>::Record> field(std::string_
 
 // A row for the member `Inner` of the sub-record `Outer`.
 template <auto Outer, auto Inner, auto Convert>
-FieldRow<typename detail::MemberOf<decltype(Outer)>::Record> nestedField(std::string_view key, std::string_view name) {
+FieldRow<typename detail::MemberOf<decltype(Outer)>::Record> nestedField(std::string_view key,
+                                                                         std::string_view name) {
   using Record = typename detail::MemberOf<decltype(Outer)>::Record;
   return {key, name,
           [](const IniSection& section, std::string_view k, Record& record) {
@@ -132,9 +143,11 @@ double number(const IniSection& s, std::string_view key, double current);
 double fixed(const IniSection& s, std::string_view key, double current);
 // A number rounded down.
 double floored(const IniSection& s, std::string_view key, double current);
-std::optional<double> optionalNumber(const IniSection& s, std::string_view key, const std::optional<double>& current);
+std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
+                                     const std::optional<double>& current);
 std::string text(const IniSection& s, std::string_view key, const std::string& current);
-std::vector<std::string> list(const IniSection& s, std::string_view key, const std::vector<std::string>& current);
+std::vector<std::string> list(const IniSection& s, std::string_view key,
+                              const std::vector<std::string>& current);
 std::vector<double> numbers(const IniSection& s, std::string_view key, const std::vector<double>& current);
 // The weapon-name rule (empty or "none" is no weapon).
 std::string weaponName(const IniSection& s, std::string_view key, const std::string& current);
@@ -156,9 +169,11 @@ E enumerationOrNumber(const IniSection& s, std::string_view key, E current) {
 namespace extension {
 bool boolean(const IniSection& s, std::string_view key, bool current);
 double number(const IniSection& s, std::string_view key, double current);
-std::optional<double> optionalNumber(const IniSection& s, std::string_view key, const std::optional<double>& current);
+std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
+                                     const std::optional<double>& current);
 int64_t integer(const IniSection& s, std::string_view key, int64_t current);
-std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>& current);
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
+                                 const std::optional<bool>& current);
 std::string text(const IniSection& s, std::string_view key, const std::string& current);
 // Unset when empty.
 std::optional<std::string> optionalText(const IniSection& s, std::string_view key,
@@ -166,7 +181,8 @@ std::optional<std::string> optionalText(const IniSection& s, std::string_view ke
 // Unset when empty or "none".
 std::optional<std::string> optionalName(const IniSection& s, std::string_view key,
                                         const std::optional<std::string>& current);
-std::vector<std::string> list(const IniSection& s, std::string_view key, const std::vector<std::string>& current);
+std::vector<std::string> list(const IniSection& s, std::string_view key,
+                              const std::vector<std::string>& current);
 // Without case-insensitive duplicates.
 std::vector<std::string> distinctList(const IniSection& s, std::string_view key,
                                       const std::vector<std::string>& current);

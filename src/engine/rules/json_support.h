@@ -35,13 +35,13 @@ namespace veldrun::rules {
 
 // Enumerations serialise by member name; these overloads are more specific
 // than the library's own (which would write the underlying number).
-#define VELDRUN_RULES_ENUM_JSON(Enum)                                                 \
-  template <class Json>                                                               \
-  void to_json(Json& out, const Enum& value) {                                        \
-    out = std::string(enumName(value));                                               \
-  }                                                                                   \
-  template <class Json>                                                               \
-  void from_json(const Json& in, Enum& value) {                                       \
+#define VELDRUN_RULES_ENUM_JSON(Enum)                                                             \
+  template <class Json>                                                                           \
+  void to_json(Json& out, const Enum& value) {                                                    \
+    out = std::string(enumName(value));                                                           \
+  }                                                                                               \
+  template <class Json>                                                                           \
+  void from_json(const Json& in, Enum& value) {                                                   \
     if (auto parsed = enumFromName<Enum>(in.template get<std::string>(), false)) value = *parsed; \
   }
 

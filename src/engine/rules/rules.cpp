@@ -13,14 +13,20 @@ namespace veldrun::rules {
 
 namespace {
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
 
 // Weapon names that stand for no weapon: "none" or "notaweapon" once
 // lower-cased and stripped of everything but letters and digits.
 bool isPlaceholderWeapon(std::string_view name) {
   std::string letters;
   for (char c : name) {
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters += text::asciiLower(c);
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+      letters += text::asciiLower(c);
   }
   return letters == "none" || letters == "notaweapon";
 }
@@ -57,7 +63,8 @@ void Rules::readGlobalRecords() {
   audioVisual = readAudioVisualRules(requiredSection("AudioVisual"), &generalSection);
   combatDamage = readCombatDamageRules(requiredSection("CombatDamage"));
   radiation = readRadiationRules(requiredSection("Radiation"));
-  general = readGeneralRules(generalSection, ini_.getSection("SpecialWeapons"), ini_.getSection("GenericPrerequisites"));
+  general = readGeneralRules(generalSection, ini_.getSection("SpecialWeapons"),
+                             ini_.getSection("GenericPrerequisites"));
   ai = readAiRules(requiredSection("AI"));
   crateRules = readCrateRules(requiredSection("CrateRules"));
   elevationModel = readElevationModel(requiredSection("ElevationModel"));
@@ -96,7 +103,8 @@ void Rules::buildObjectRecord(ObjectType type, const std::string& name, int inde
     case ObjectType::Infantry:
     case ObjectType::Vehicle:
     case ObjectType::Aircraft:
-      technoRecords(type)->insertOrAssign(name, std::make_unique<TechnoRules>(type, *section, index, technoContext()));
+      technoRecords(type)->insertOrAssign(
+          name, std::make_unique<TechnoRules>(type, *section, index, technoContext()));
       break;
     case ObjectType::Terrain:
       terrainRules.insertOrAssign(name, std::make_unique<TerrainRules>(*section, index));
@@ -123,7 +131,8 @@ void Rules::buildObjectRecords() {
       {ObjectType::Smudge, &smudgeTypes},     {ObjectType::VoxelAnim, &voxelAnimTypes},
   };
   for (const auto& [type, registry] : kinds) {
-    for (size_t i = 0; i < registry->size(); ++i) buildObjectRecord(type, registry->names()[i], static_cast<int>(i));
+    for (size_t i = 0; i < registry->size(); ++i)
+      buildObjectRecord(type, registry->names()[i], static_cast<int>(i));
   }
   if (general.paradrop.paradropPlane.empty()) {
     for (const auto& [name, aircraft] : aircraftRules) {
@@ -138,8 +147,8 @@ void Rules::buildObjectRecords() {
 void Rules::readCountries() {
   int order = 0;
   for (const auto& [number, name] : countryTypes) {
-    countryRules.insertOrAssign(name,
-                                std::make_unique<CountryRules>(readCountry(ini_, name, order++, number, sideRegistry)));
+    countryRules.insertOrAssign(
+        name, std::make_unique<CountryRules>(readCountry(ini_, name, order++, number, sideRegistry)));
   }
 }
 
@@ -184,12 +193,13 @@ void Rules::buildWeaponList() {
     add(superWeapon->nukePayload);
   }
   add("NukePayload");
-  for (const RecordMap<TechnoRules>* records : {&buildingRules, &aircraftRules, &vehicleRules, &infantryRules}) {
+  for (const RecordMap<TechnoRules>* records :
+       {&buildingRules, &aircraftRules, &vehicleRules, &infantryRules}) {
     for (const auto& [name, techno] : *records) {
       for (const std::string* weapon :
-           {&techno->deathWeapon, &techno->primary, &techno->secondary, &techno->elitePrimary, &techno->eliteSecondary,
-            &techno->prismForwarding.supportWeapon, &techno->prismForwarding.eliteSupportWeapon,
-            &techno->occupyWeapon, &techno->eliteOccupyWeapon}) {
+           {&techno->deathWeapon, &techno->primary, &techno->secondary, &techno->elitePrimary,
+            &techno->eliteSecondary, &techno->prismForwarding.supportWeapon,
+            &techno->prismForwarding.eliteSupportWeapon, &techno->occupyWeapon, &techno->eliteOccupyWeapon}) {
         add(*weapon);
       }
       std::map<int64_t, std::pair<std::string, std::string>> numbered;
@@ -208,7 +218,8 @@ void Rules::applyFakeCosts() {
     for (auto& [name, techno] : *records) {
       if (!techno->aresAntaresType || !techno->aresAntaresType->fakeOf) continue;
       const std::string& original = *techno->aresAntaresType->fakeOf;
-      for (ObjectType type : {ObjectType::Building, ObjectType::Infantry, ObjectType::Vehicle, ObjectType::Aircraft}) {
+      for (ObjectType type :
+           {ObjectType::Building, ObjectType::Infantry, ObjectType::Vehicle, ObjectType::Aircraft}) {
         if (const TechnoRules* real = findRecord(*technoRecords(type), original)) {
           techno->effectiveCost = real->cost;
           break;
@@ -298,7 +309,8 @@ const TechnoRules& Rules::getTechnoByInternalId(int id, ObjectType type) const {
   const std::string* name = registry->nameOf(id);
   const TechnoRules* record = name ? findRecord(*technoRecords(type), *name) : nullptr;
   if (!record) {
-    throw RulesError("Object type " + inQuotes(enumName(type)) + " with ID " + inQuotes(std::to_string(id)) + " not found");
+    throw RulesError("Object type " + inQuotes(enumName(type)) + " with ID " + inQuotes(std::to_string(id)) +
+                     " not found");
   }
   return *record;
 }
@@ -308,10 +320,12 @@ const TechnoRules& Rules::getTechnoByIndex(double index) const {
     throw RulesError("Invalid techno type ID " + inQuotes(num::numberToString(index)));
   }
   double remaining = index;
-  for (ObjectType type : {ObjectType::Building, ObjectType::Infantry, ObjectType::Vehicle, ObjectType::Aircraft}) {
+  for (ObjectType type :
+       {ObjectType::Building, ObjectType::Infantry, ObjectType::Vehicle, ObjectType::Aircraft}) {
     const TypeRegistry& registry = *technoRegistry(type);
     if (remaining < static_cast<double>(registry.size())) {
-      const TechnoRules* record = findRecord(*technoRecords(type), registry.names()[static_cast<size_t>(remaining)]);
+      const TechnoRules* record =
+          findRecord(*technoRecords(type), registry.names()[static_cast<size_t>(remaining)]);
       if (record) return *record;
       break;
     }
@@ -352,8 +366,8 @@ const WarheadRules* Rules::findWarhead(std::string_view name) const {
     std::string sample;
     const std::vector<std::string>& known = warheadTypes.names();
     for (size_t i = 0; i < known.size() && i < 20; ++i) sample += (i ? ", " : "") + known[i];
-    log::warn("Diag", "Unknown warhead {}. hasSection=false. Known warheads (sample): {} ... total={}", inQuotes(name),
-              sample, known.size());
+    log::warn("Diag", "Unknown warhead {}. hasSection=false. Known warheads (sample): {} ... total={}",
+              inQuotes(name), sample, known.size());
   }
   return nullptr;
 }
@@ -371,7 +385,8 @@ const ProjectileRules& Rules::getProjectile(std::string_view name) const {
     log::debug("Rules", "Projectile {} has no ini section; using defaults", inQuotes(name));
     section = &ini_.getOrCreateSection(name);
   }
-  return *cachedProjectileRules_.insert(std::string(name), std::make_unique<ProjectileRules>(*section)).first->get();
+  return *cachedProjectileRules_.insert(std::string(name), std::make_unique<ProjectileRules>(*section))
+              .first->get();
 }
 
 const std::string& Rules::getOverlayName(int id) const {
@@ -380,7 +395,9 @@ const std::string& Rules::getOverlayName(int id) const {
   return *name;
 }
 
-bool Rules::hasOverlayId(int id) const { return overlayTypes.nameOf(id) != nullptr; }
+bool Rules::hasOverlayId(int id) const {
+  return overlayTypes.nameOf(id) != nullptr;
+}
 
 int Rules::getOverlayId(std::string_view name) const {
   std::optional<int> id = overlayTypes.find(name);
@@ -419,7 +436,8 @@ std::vector<const CountryRules*> Rules::getMultiplayerCountries() const {
 const CountryRules& Rules::getCountryByMultiplayerIndex(double index) const {
   std::vector<const CountryRules*> countries = getMultiplayerCountries();
   if (!(index >= 0) || !num::isInteger(index) || index >= static_cast<double>(countries.size())) {
-    throw RangeError("Multiplayer country index " + inQuotes(num::numberToString(index)) + " is out of range");
+    throw RangeError("Multiplayer country index " + inQuotes(num::numberToString(index)) +
+                     " is out of range");
   }
   return *countries[static_cast<size_t>(index)];
 }
@@ -430,7 +448,8 @@ const std::string& Rules::getCountryIdByMultiplayerIndex(double index) const {
 
 const CountryRules& Rules::getNeutralCountry() const {
   for (const auto& [name, country] : countryRules) {
-    if (text::equalsIgnoreCase(country->sideId, "civilian") || text::equalsIgnoreCase(country->id, "civilian") ||
+    if (text::equalsIgnoreCase(country->sideId, "civilian") ||
+        text::equalsIgnoreCase(country->id, "civilian") ||
         text::equalsIgnoreCase(country->name, "civilian")) {
       return *country;
     }
@@ -443,7 +462,8 @@ std::vector<std::pair<std::string, RgbColour>> Rules::getMultiplayerColors() con
   for (std::string_view name : kMultiplayerColorNames) {
     const RgbColour* colour = colors.find(name);
     if (!colour) {
-      throw RulesError("Multiplayer color " + inQuotes(name) + " does not exist in the rules [Colors] section.");
+      throw RulesError("Multiplayer color " + inQuotes(name) +
+                       " does not exist in the rules [Colors] section.");
     }
     result.emplace_back(name, *colour);
   }
@@ -476,7 +496,9 @@ const SuperWeaponRules& Rules::getSuperWeaponByIndex(int index) const {
   return getSuperWeapon(*name);
 }
 
-int Rules::getSuperWeaponActivationId(std::string_view name) const { return getSuperWeapon(name).index; }
+int Rules::getSuperWeaponActivationId(std::string_view name) const {
+  return getSuperWeapon(name).index;
+}
 
 bool Rules::ensureMapObjectDefaults(std::string_view name, ObjectType type) {
   const TypeRegistry* registry = type == ObjectType::Terrain ? &terrainTypes : technoRegistry(type);
@@ -494,7 +516,8 @@ bool Rules::ensureMapObjectDefaults(std::string_view name, ObjectType type) {
 
 std::optional<TechLevelKey> Rules::resolveTechLevelIdentity(std::string_view name) const {
   std::optional<TechLevelKey> found;
-  for (ObjectType type : {ObjectType::Building, ObjectType::Infantry, ObjectType::Vehicle, ObjectType::Aircraft}) {
+  for (ObjectType type :
+       {ObjectType::Building, ObjectType::Infantry, ObjectType::Vehicle, ObjectType::Aircraft}) {
     std::optional<int> id = technoRegistry(type)->find(name);
     if (!id) continue;
     if (found) throw RulesError("Ambiguous object type identifier: " + std::string(name));
@@ -530,7 +553,8 @@ void Rules::validateObjectTechLevelOverrideState(const nlohmann::json& state, bo
 
 std::vector<const TechnoRules*> Rules::allTechnos() const {
   std::vector<const TechnoRules*> technos;
-  for (const RecordMap<TechnoRules>* records : {&buildingRules, &infantryRules, &vehicleRules, &aircraftRules}) {
+  for (const RecordMap<TechnoRules>* records :
+       {&buildingRules, &infantryRules, &vehicleRules, &aircraftRules}) {
     for (const auto& [name, techno] : *records) technos.push_back(techno.get());
   }
   return technos;

@@ -60,8 +60,8 @@ class Rules {
   TypeRegistry animationTypes, voxelAnimTypes, overlayTypes, warheadTypes, tiberiumTypes, superWeaponTypes;
   TypeRegistry weaponTypes;
   CaseInsensitiveSet animationNames;
-  std::map<int64_t, std::string> countryTypes;          // key number → name
-  CaseInsensitiveMap<int64_t> countryNetworkIndices;   // name → key number
+  std::map<int64_t, std::string> countryTypes;        // key number → name
+  CaseInsensitiveMap<int64_t> countryNetworkIndices;  // name → key number
 
   // Global records.
   GeneralRules general;

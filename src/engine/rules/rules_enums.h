@@ -25,7 +25,14 @@ enum class ObjectType {
 
 enum class BuildCat { Combat = 0, Tech = 1, Resource = 2, Power = 3 };
 
-enum class FactoryType { None = 0, BuildingType = 1, InfantryType = 2, UnitType = 3, NavalUnitType = 4, AircraftType = 5 };
+enum class FactoryType {
+  None = 0,
+  BuildingType = 1,
+  InfantryType = 2,
+  UnitType = 3,
+  NavalUnitType = 4,
+  AircraftType = 5
+};
 
 enum class LandTargeting { LandOk = 0, LandNotOk = 1, LandSecondary = 2 };
 
@@ -57,7 +64,16 @@ enum class LocomotorType {
   Levitate = 12,
 };
 
-enum class SpeedType { Foot = 0, Track = 1, Wheel = 2, Hover = 3, Float = 4, FloatBeach = 5, Amphibious = 6, Winged = 7 };
+enum class SpeedType {
+  Foot = 0,
+  Track = 1,
+  Wheel = 2,
+  Hover = 3,
+  Float = 4,
+  FloatBeach = 5,
+  Amphibious = 6,
+  Winged = 7
+};
 
 enum class MovementZone {
   Amphibious = 0,

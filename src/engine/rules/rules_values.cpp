@@ -21,7 +21,9 @@ std::string weaponName(const IniSection& section, std::string_view key) {
   return isNoneOrEmpty(value) ? std::string() : value;
 }
 
-std::string typeName(const IniSection& section, std::string_view key) { return weaponName(section, key); }
+std::string typeName(const IniSection& section, std::string_view key) {
+  return weaponName(section, key);
+}
 
 std::vector<std::string> upperCaseList(const IniSection& section, std::string_view key) {
   std::vector<std::string> names;
@@ -78,7 +80,9 @@ std::optional<double> parseExtensionNumber(std::string_view text) {
   return number;
 }
 
-std::optional<int64_t> parseExtensionInteger(std::string_view text) { return parseInteger(text); }
+std::optional<int64_t> parseExtensionInteger(std::string_view text) {
+  return parseInteger(text);
+}
 
 std::optional<bool> extensionBool(const IniSection& section, std::string_view key) {
   std::optional<std::string> value = extensionText(section, key);
@@ -148,7 +152,9 @@ bool hasKeyWithPrefix(const IniSection& section, std::string_view prefix) {
   return false;
 }
 
-int64_t truncateToInteger(double value) { return num::saturatingCast<int64_t>(value); }
+int64_t truncateToInteger(double value) {
+  return num::saturatingCast<int64_t>(value);
+}
 
 double clampNumber(double value, double low, double high) {
   if (std::isnan(value)) return low;

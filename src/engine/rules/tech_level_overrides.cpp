@@ -24,7 +24,9 @@ class StateHash {
   uint32_t hash_ = 2166136261u;
 };
 
-std::string identity(const TechLevelKey& key) { return std::string(enumName(key.type)) + ":" + key.name; }
+std::string identity(const TechLevelKey& key) {
+  return std::string(enumName(key.type)) + ":" + key.name;
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ nlohmann::json TechLevelOverrides::capture() const {
   return {{"version", kStateVersion}, {"overrides", entries}};
 }
 
-std::map<TechLevelKey, double> TechLevelOverrides::validate(const nlohmann::json& state, const Resolver& resolve,
-                                                            bool strict) {
+std::map<TechLevelKey, double> TechLevelOverrides::validate(const nlohmann::json& state,
+                                                            const Resolver& resolve, bool strict) {
   if (!state.is_object() || state.value("version", 0) != kStateVersion) {
     throw RulesError("Unsupported object tech level state version");
   }
@@ -57,8 +59,9 @@ std::map<TechLevelKey, double> TechLevelOverrides::validate(const nlohmann::json
   if (!entries.is_array()) throw RulesError("Invalid object tech level state: overrides");
   std::map<TechLevelKey, double> restored;
   for (const nlohmann::json& entry : entries) {
-    if (!entry.is_object() || !entry.contains("type") || !entry.contains("name") || !entry.contains("level") ||
-        !entry["type"].is_string() || !entry["name"].is_string() || !entry["level"].is_number()) {
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("name") ||
+        !entry.contains("level") || !entry["type"].is_string() || !entry["name"].is_string() ||
+        !entry["level"].is_number()) {
       throw RulesError("Invalid object tech level state entry");
     }
     std::optional<ObjectType> type = enumFromName<ObjectType>(entry["type"].get<std::string>(), false);

@@ -35,7 +35,8 @@ class TechLevelOverrides {
   nlohmann::json capture() const;
   // Re-resolves every entry; strict mode throws for an entry that no longer
   // resolves or resolves to another type, lenient mode drops it.
-  static std::map<TechLevelKey, double> validate(const nlohmann::json& state, const Resolver& resolve, bool strict);
+  static std::map<TechLevelKey, double> validate(const nlohmann::json& state, const Resolver& resolve,
+                                                 bool strict);
   void restore(const nlohmann::json& state, const Resolver& resolve, bool strict);
   uint32_t hash() const;
 

@@ -14,7 +14,8 @@ void TypeRegistry::readList(const IniSection& section) {
       continue;
     }
     if (!ini::isAllDigits(key)) {
-      log::debug("Rules", "Non-numeric id \"{}\" found in rules section [{}]. Skipping.", key, section.name());
+      log::debug("Rules", "Non-numeric id \"{}\" found in rules section [{}]. Skipping.", key,
+                 section.name());
       continue;
     }
     std::string_view trimmed = text::trim(*name);

@@ -89,7 +89,8 @@ TEST(WeaponRules, IvanBombFallsBackToCombatDamage) {
 
 TEST(WeaponRules, WaveReversalDefaultsToMagBeam) {
   EXPECT_TRUE(weapon("IsMagBeam=yes\n").aresWeaponVisuals.waveReverseAgainstVehicles);
-  EXPECT_FALSE(weapon("IsMagBeam=yes\nWave.ReverseAgainstVehicles=no\n").aresWeaponVisuals.waveReverseAgainstVehicles);
+  EXPECT_FALSE(
+      weapon("IsMagBeam=yes\nWave.ReverseAgainstVehicles=no\n").aresWeaponVisuals.waveReverseAgainstVehicles);
   EXPECT_FALSE(weapon("").aresChronoPrison);
   WeaponRules abductor = weapon("Abductor=yes\nAbductor.AbductBelowPercent=50%\nAbductor.MaxHealth=-3\n");
   ASSERT_TRUE(abductor.aresChronoPrison);
@@ -163,7 +164,7 @@ TEST_F(WarheadFixture, VersusKeysRefineMultipliersAndGates) {
   ArmorGates light = wh.armorVersusBehavior.at(3);  // 2%: retaliation too, still no acquisition
   EXPECT_TRUE(light.retaliate);
   EXPECT_FALSE(light.passiveAcquire);
-  EXPECT_EQ(wh.multiplierFor(4), 1);                  // unreadable keeps the previous multiplier
+  EXPECT_EQ(wh.multiplierFor(4), 1);                    // unreadable keeps the previous multiplier
   EXPECT_TRUE(wh.armorVersusBehavior.at(1).retaliate);  // unreadable gate text reads yes
   EXPECT_TRUE(log.contains(
       "[AresArmor] Warhead \"WH\" names an unknown armour \"bogus\" in \"Versus.bogus\"; ignoring it."));

@@ -44,8 +44,10 @@ TEST(EngineContent, HashFollowsTheEffectiveFilesNotTheArchiveOrder) {
   Files secondHalf(content.begin() + 6, content.end());
   Files unrelated{{"readme.txt", "hello"}, {"cameo.shp", "xyz"}};
 
-  MountedContent forward({{"a.mix", firstHalf}, {"b.mix", secondHalf}, {"c.mix", unrelated}}, ResourceLayer::BaseGame);
-  MountedContent backward({{"c.mix", unrelated}, {"b.mix", secondHalf}, {"a.mix", firstHalf}}, ResourceLayer::Expansion);
+  MountedContent forward({{"a.mix", firstHalf}, {"b.mix", secondHalf}, {"c.mix", unrelated}},
+                         ResourceLayer::BaseGame);
+  MountedContent backward({{"c.mix", unrelated}, {"b.mix", secondHalf}, {"a.mix", firstHalf}},
+                          ResourceLayer::Expansion);
   uint32_t hash = forward.hash();
   EXPECT_EQ(backward.hash(), hash);
 

@@ -17,7 +17,8 @@ class ExtensionFixture : public ::testing::Test {
   TechnoRules techno(ObjectType type, std::string_view body, std::string name = "UNIT") {
     IniFile ini("[" + name + "]\n" + std::string(body));
     Rules& r = match.rules();
-    return TechnoRules(type, *ini.getSection(name), 0, {r.general, r.armorRegistry, r.sideRegistry, r.particles});
+    return TechnoRules(type, *ini.getSection(name), 0,
+                       {r.general, r.armorRegistry, r.sideRegistry, r.particles});
   }
 };
 
@@ -77,7 +78,8 @@ TEST_F(ExtensionFixture, ClampsAndMalformedValues) {
   EXPECT_EQ(dock.aresBuilding->dockUnloadCell, (std::pair<int64_t, int64_t>{3, 1}));
   EXPECT_FALSE(techno(ObjectType::Building, "").aresBuilding->dockUnloadCell);
 
-  TechnoRules missile = techno(ObjectType::Aircraft, "Missile.TrailerSeparation=0\nMissile.TakeOffAnim=none\n");
+  TechnoRules missile =
+      techno(ObjectType::Aircraft, "Missile.TrailerSeparation=0\nMissile.TakeOffAnim=none\n");
   ASSERT_TRUE(missile.aresCustomMissile);
   EXPECT_EQ(missile.aresCustomMissile->trailerSeparation, 1);
   EXPECT_FALSE(missile.aresCustomMissile->takeOffAnim);
@@ -91,32 +93,36 @@ TEST_F(ExtensionFixture, AttachEffectSwitchesOnWithAnyKey) {
   EXPECT_EQ(unit.aresAttachEffect->duration, 0);
   EXPECT_EQ(unit.aresAttachEffect->speedMultiplier, 1);
 
-  IniFile ini("[WH]\nAttachEffect.Cumulative=t\nAttachEffect.Cloakable[]=y\nAttachEffect.ForceDecloak[]=y\n"
-              "AttachEffect.ForceDecloak[]=n\n");
+  IniFile ini(
+      "[WH]\nAttachEffect.Cumulative=t\nAttachEffect.Cloakable[]=y\nAttachEffect.ForceDecloak[]=y\n"
+      "AttachEffect.ForceDecloak[]=n\n");
   WarheadRules warhead("WH", *ini.getSection("WH"), match.rules().armorRegistry);
   ASSERT_TRUE(warhead.aresAttachEffect);
   EXPECT_TRUE(warhead.aresAttachEffect->cumulative);
-  EXPECT_TRUE(warhead.aresAttachEffect->cloakable);       // a one-element list counts
+  EXPECT_TRUE(warhead.aresAttachEffect->cloakable);      // a one-element list counts
   EXPECT_FALSE(warhead.aresAttachEffect->forceDecloak);  // a two-element list does not
   EXPECT_EQ(warhead.aresAttachEffect->extensionEntries.size(), 2u);
 }
 
 TEST_F(ExtensionFixture, GroupsWithTheirOwnReadingRules) {
   LogCapture log;
-  TechnoRules spotlight = techno(ObjectType::Building, "HasSpotlight=yes\nSpotlight.AttachedTo=roof\n"
-                                                       "Spotlight.StartHeight=-10\n");
+  TechnoRules spotlight = techno(ObjectType::Building,
+                                 "HasSpotlight=yes\nSpotlight.AttachedTo=roof\n"
+                                 "Spotlight.StartHeight=-10\n");
   ASSERT_TRUE(spotlight.aresSpotlight);
   EXPECT_EQ(spotlight.aresSpotlight->attachedTo, "body");
   EXPECT_EQ(spotlight.aresSpotlight->startHeight, 0);
   EXPECT_TRUE(log.contains("Invalid Spotlight.AttachedTo on UNIT; using body."));
 
-  TechnoRules transport = techno(
-      ObjectType::Vehicle, "InitialPayload.Types=E1,E2,ENGINEER\nInitialPayload.Nums=2,x\nPassengers.BySize=on\n");
+  TechnoRules transport =
+      techno(ObjectType::Vehicle,
+             "InitialPayload.Types=E1,E2,ENGINEER\nInitialPayload.Nums=2,x\nPassengers.BySize=on\n");
   ASSERT_TRUE(transport.passengerExtension);
   EXPECT_EQ(transport.passengerExtension->initialPayloadCounts, (std::vector<int64_t>{2, 1, 1}));
   EXPECT_TRUE(transport.passengerExtension->bySize);  // "on" is not accepted here: the default stays
 
-  TechnoRules antares = techno(ObjectType::Vehicle, "DeployDir=-1.5\nBuildTime.Cost=12.5\nRefinery.UseStorage=2\n");
+  TechnoRules antares =
+      techno(ObjectType::Vehicle, "DeployDir=-1.5\nBuildTime.Cost=12.5\nRefinery.UseStorage=2\n");
   ASSERT_TRUE(antares.aresAntaresType);
   EXPECT_EQ(antares.aresAntaresType->deployDir, 7);
   EXPECT_EQ(antares.aresAntaresType->buildTime.cost, 13);
@@ -139,9 +145,10 @@ TEST_F(ExtensionFixture, PrismForwardingDefaultsFromTheGeneralRules) {
   EXPECT_EQ(prism.prismForwarding.maxFeeds, 6);
   EXPECT_EQ(prism.prismForwarding.supportModifier, 1.5);
   EXPECT_EQ(prism.prismForwarding.targets, std::vector<std::string>{"ATESLA"});
-  TechnoRules custom = techno(ObjectType::Building,
-                              "PrismForwarding=attack\nPrismForwarding.MaxChainLength=-1\nPrismForwarding.MaxFeeds=-5\n"
-                              "PrismForwarding.SupportWeapon=PrismSupport\nPrismForwarding.ChargeDelay=0\n");
+  TechnoRules custom =
+      techno(ObjectType::Building,
+             "PrismForwarding=attack\nPrismForwarding.MaxChainLength=-1\nPrismForwarding.MaxFeeds=-5\n"
+             "PrismForwarding.SupportWeapon=PrismSupport\nPrismForwarding.ChargeDelay=0\n");
   EXPECT_EQ(custom.prismForwarding.mode, "attack");
   EXPECT_EQ(custom.prismForwarding.maxChainLength, -1);
   EXPECT_EQ(custom.prismForwarding.maxFeeds, 0);
@@ -168,7 +175,8 @@ TEST(GeneralExtensions, ReadFromTheirKeys) {
   EXPECT_EQ(general.aresAI->attackDelay, 3);
   EXPECT_EQ(general.bountyEnablers, std::vector<std::string>{"GATECH"});
 
-  EXPECT_THROW(testing::MinimalMatch("[General]\nSecretLab.PossibleBoons=cash:500,,vehicle:MTNK\n"), RulesError);
+  EXPECT_THROW(testing::MinimalMatch("[General]\nSecretLab.PossibleBoons=cash:500,,vehicle:MTNK\n"),
+               RulesError);
 }
 
 TEST(Particles, TypesFollowNextParticleChainsOnce) {
@@ -186,9 +194,12 @@ TEST(Particles, TypesFollowNextParticleChainsOnce) {
 
 TEST(DamageParticles, ResolvedAgainstTheSystems) {
   testing::MinimalMatch match(
-      "[ParticleSystems]\n0=SmokeSys\n1=SparkSys\n[SmokeSys]\nBehavesLike=Smoke\n[SparkSys]\nBehavesLike=Spark\n"
-      "[MTNK]\nDamageParticleSystems=SparkSys,SmokeSys,Unknown\n[E1]\nCyborg=yes\n[E2]\nDamageSparks=no\nCyborg=yes\n");
-  const TechnoRules& tank = dynamic_cast<const TechnoRules&>(match.rules().getObject("MTNK", ObjectType::Vehicle));
+      "[ParticleSystems]\n0=SmokeSys\n1=SparkSys\n[SmokeSys]\nBehavesLike=Smoke\n[SparkSys]\nBehavesLike="
+      "Spark\n"
+      "[MTNK]\nDamageParticleSystems=SparkSys,SmokeSys,Unknown\n[E1]\nCyborg=yes\n[E2]\nDamageSparks="
+      "no\nCyborg=yes\n");
+  const TechnoRules& tank =
+      dynamic_cast<const TechnoRules&>(match.rules().getObject("MTNK", ObjectType::Vehicle));
   ASSERT_EQ(tank.damageParticleSystems.size(), 3u);
   EXPECT_EQ(tank.damageParticleSystems[2].systemIndex, -1);  // unknown: just its name
   ASSERT_EQ(tank.damageSmokeParticleSystems.size(), 1u);
@@ -196,7 +207,8 @@ TEST(DamageParticles, ResolvedAgainstTheSystems) {
   ASSERT_EQ(tank.damageSparksParticleSystems.size(), 1u);
   EXPECT_EQ(tank.damageSparksParticleSystems[0].name, "SparkSys");
   EXPECT_FALSE(tank.aresDamageParticles);
-  EXPECT_TRUE(dynamic_cast<const TechnoRules&>(match.rules().getObject("E1", ObjectType::Infantry)).damageSparks);
+  EXPECT_TRUE(
+      dynamic_cast<const TechnoRules&>(match.rules().getObject("E1", ObjectType::Infantry)).damageSparks);
   const auto& e2 = dynamic_cast<const TechnoRules&>(match.rules().getObject("E2", ObjectType::Infantry));
   EXPECT_FALSE(e2.damageSparks);
   EXPECT_TRUE(e2.aresDamageParticles);

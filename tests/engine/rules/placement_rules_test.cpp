@@ -20,11 +20,12 @@ class PrerequisiteFixture : public ::testing::Test {
     return TechnoRules(ObjectType::Vehicle, *ini.getSection("UNIT"), 0,
                        {r.general, r.armorRegistry, r.sideRegistry, r.particles});
   }
-  bool met(const TechnoRules& record, std::initializer_list<std::string> owned, std::string theater = "TEMPERATE",
-           std::set<int64_t> stolen = {}) {
+  bool met(const TechnoRules& record, std::initializer_list<std::string> owned,
+           std::string theater = "TEMPERATE", std::set<int64_t> stolen = {}) {
     CaseInsensitiveSet ownedTypes;
     for (const std::string& name : owned) ownedTypes.insert(name);
-    return prerequisitesMet(record, {match.rules().general.prerequisites, ownedTypes, std::move(theater), stolen});
+    return prerequisitesMet(record,
+                            {match.rules().general.prerequisites, ownedTypes, std::move(theater), stolen});
   }
 };
 
@@ -37,14 +38,16 @@ TEST_F(PrerequisiteFixture, AlternativesGenericGroupsAndNegatives) {
   EXPECT_FALSE(met(record, {"GAPOWR"}));
   EXPECT_TRUE(met(record, {"YAPOWR", "GATECH"}));  // an alternate of POWER
 
-  TechnoRules negative = unit("Prerequisite=POWER,TECH\nPrerequisite.List1=GAWEAP\nPrerequisite.Negative=NAWEAP\n");
+  TechnoRules negative =
+      unit("Prerequisite=POWER,TECH\nPrerequisite.List1=GAWEAP\nPrerequisite.Negative=NAWEAP\n");
   EXPECT_TRUE(met(negative, {"GAWEAP"}));
   EXPECT_FALSE(met(negative, {"GAWEAP", "NAWEAP"}));
 }
 
 TEST_F(PrerequisiteFixture, ListsComeFromThePresentKeysOnly) {
   // Prerequisite.Lists names far more lists than exist; only the present ones count.
-  TechnoRules record = unit("Prerequisite.Lists=4000000000\nPrerequisite.List0=GAPILE\nPrerequisite.List7=NAHAND\n");
+  TechnoRules record =
+      unit("Prerequisite.Lists=4000000000\nPrerequisite.List0=GAPILE\nPrerequisite.List7=NAHAND\n");
   ASSERT_EQ(record.prerequisiteLists.size(), 2u);
   EXPECT_TRUE(met(record, {"NAHAND"}));
   EXPECT_TRUE(met(record, {"gapile"}));
@@ -82,10 +85,12 @@ TEST(Foundation, SizesAndCustomCells) {
   EXPECT_EQ(whole.cells.size(), 6u);
 
   Foundation listed = read(
-      "Foundation=custom\nFoundation.X=3\nFoundation.Y=2\nFoundation.1=2,1\nFoundation.0=0,0\nFoundation.2=0,0\n"
+      "Foundation=custom\nFoundation.X=3\nFoundation.Y=2\nFoundation.1=2,1\nFoundation.0=0,0\nFoundation.2=0,"
+      "0\n"
       "Foundation.3=3,0\nFoundation.6=1,1\nFoundationOutline.0=-1,-1\nFoundationOutline.1=3,2\n"
       "FoundationOutline.2=4,0\n");
-  EXPECT_EQ(listed.cells, (std::vector<FoundationCell>{{0, 0}, {2, 1}}));  // by key number; duplicate, outside, beyond 6 dropped
+  EXPECT_EQ(listed.cells, (std::vector<FoundationCell>{
+                              {0, 0}, {2, 1}}));  // by key number; duplicate, outside, beyond 6 dropped
   EXPECT_EQ(listed.outline, (std::vector<FoundationCell>{{-1, -1}, {3, 2}}));
 }
 
@@ -106,7 +111,8 @@ TEST(Foundation, AreasAreCappedAndCountsNeverLooped) {
 }
 
 TEST(LandRules, SpeedModifiers) {
-  IniFile ini("[Rough]\nTrack=50%\nWheel=75%\nFoot=100%\nHover=30%\nBuildable=yes\n[Rock]\nTrack=0%\nFoot=80%\n");
+  IniFile ini(
+      "[Rough]\nTrack=50%\nWheel=75%\nFoot=100%\nHover=30%\nBuildable=yes\n[Rock]\nTrack=0%\nFoot=80%\n");
   LandRules rough(LandType::Rough, *ini.getSection("Rough"));
   EXPECT_TRUE(rough.isBuildable());
   EXPECT_EQ(rough.getSpeedModifier(SpeedType::Track), 0.5);

@@ -13,25 +13,82 @@ namespace {
 
 // Values chosen to hit conversions, clamps and counts.
 constexpr std::string_view kHostileValues[] = {
-    "-1", "0", "1e308", "-1e308", "Infinity", "-Infinity", "NaN", "4294967296", "99999999999999999999",
-    "100%", "1e3%", "", ",", ",,,", "none", "Custom", "0x7fffffff", "yes", "(1,2,3)", "1,2", "a,b,c,d,e,f",
-    "\xff\xfe", "999999x999999", "-5x-5", "255,128,0", "{4A582741-9839-11d1-B709-00A024DDAFD1}",
+    "-1",
+    "0",
+    "1e308",
+    "-1e308",
+    "Infinity",
+    "-Infinity",
+    "NaN",
+    "4294967296",
+    "99999999999999999999",
+    "100%",
+    "1e3%",
+    "",
+    ",",
+    ",,,",
+    "none",
+    "Custom",
+    "0x7fffffff",
+    "yes",
+    "(1,2,3)",
+    "1,2",
+    "a,b,c,d,e,f",
+    "\xff\xfe",
+    "999999x999999",
+    "-5x-5",
+    "255,128,0",
+    "{4A582741-9839-11d1-B709-00A024DDAFD1}",
 };
 constexpr std::string_view kHostileKeys[] = {
-    "WeaponCount", "Weapon2000000000", "EliteWeapon7", "Prerequisite.Lists", "Prerequisite.List99999999",
-    "Foundation", "Foundation.X", "Foundation.Y", "Foundation.4000", "FoundationOutline.Length", "Speed", "ROT",
-    "Sight", "Verses", "Versus.heavy", "Versus.heavy.ForceFire", "NextParticle", "HoldsWhat", "DamageSmokeOffset",
-    "SelfHealing.EliteAmount", "Bounty.Value", "InitialPayload.Nums", "DockUnloadCell", "LaserThickness",
-    "Locomotor", "SpeedType", "Armor", "InfDeath", "Owner", "PrismForwarding.MaxFeeds", "Image", "Side",
-    "RadarEventDurations", "AllyParaDropNum", "SecretLab.PossibleBoons", "Missile.TrailerSeparation",
+    "WeaponCount",
+    "Weapon2000000000",
+    "EliteWeapon7",
+    "Prerequisite.Lists",
+    "Prerequisite.List99999999",
+    "Foundation",
+    "Foundation.X",
+    "Foundation.Y",
+    "Foundation.4000",
+    "FoundationOutline.Length",
+    "Speed",
+    "ROT",
+    "Sight",
+    "Verses",
+    "Versus.heavy",
+    "Versus.heavy.ForceFire",
+    "NextParticle",
+    "HoldsWhat",
+    "DamageSmokeOffset",
+    "SelfHealing.EliteAmount",
+    "Bounty.Value",
+    "InitialPayload.Nums",
+    "DockUnloadCell",
+    "LaserThickness",
+    "Locomotor",
+    "SpeedType",
+    "Armor",
+    "InfDeath",
+    "Owner",
+    "PrismForwarding.MaxFeeds",
+    "Image",
+    "Side",
+    "RadarEventDurations",
+    "AllyParaDropNum",
+    "SecretLab.PossibleBoons",
+    "Missile.TrailerSeparation",
 };
 constexpr std::string_view kSections[] = {
-    "General", "MTNK", "E1", "GACNST", "AP", "105mm", "Cannon", "Particles", "Spark", "ParticleSystems",
-    "ArmorTypes", "Countries", "Americans", "Sides", "BuildingTypes", "Colors", "ORCA", "Warheads", "WeaponTypes",
+    "General",    "MTNK",      "E1",        "GACNST",      "AP",
+    "105mm",      "Cannon",    "Particles", "Spark",       "ParticleSystems",
+    "ArmorTypes", "Countries", "Americans", "Sides",       "BuildingTypes",
+    "Colors",     "ORCA",      "Warheads",  "WeaponTypes",
 };
 
 std::string mutate(std::string text, std::mt19937& random) {
-  auto pick = [&](auto& list) { return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random)]; };
+  auto pick = [&](auto& list) {
+    return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random)];
+  };
   int mutations = std::uniform_int_distribution<int>(1, 8)(random);
   for (int i = 0; i < mutations; ++i) {
     switch (std::uniform_int_distribution<int>(0, 4)(random)) {
@@ -69,8 +126,8 @@ std::string mutate(std::string text, std::mt19937& random) {
 // Touches every lazily built record a match could ask for.
 void exercise(Rules& rules, Art& art) {
   for (const TechnoRules* techno : rules.allTechnos()) {
-    EXPECT_LE(techno->weapons.size(), techno->ini.entries().size());
-    EXPECT_LE(techno->prerequisiteLists.size(), techno->ini.entries().size() + 1);
+    EXPECT_LE(techno->weapons.size(), techno->ini->entries().size());
+    EXPECT_LE(techno->prerequisiteLists.size(), techno->ini->entries().size() + 1);
     for (const std::string* name : {&techno->primary, &techno->secondary, &techno->deathWeapon}) {
       if (name->empty()) continue;
       try {
@@ -92,7 +149,8 @@ void exercise(Rules& rules, Art& art) {
     } catch (const RulesError&) {
     }
   }
-  for (int land = 0; land <= static_cast<int>(LandType::Cliff); ++land) rules.getLandRules(static_cast<LandType>(land));
+  for (int land = 0; land <= static_cast<int>(LandType::Cliff); ++land)
+    rules.getLandRules(static_cast<LandType>(land));
   EXPECT_LE(rules.particles.types.size(), rules.getIni().sections().size() + 1);
 }
 

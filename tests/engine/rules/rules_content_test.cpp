@@ -10,8 +10,9 @@ namespace veldrun::rules {
 namespace {
 
 TEST(RulesMerge, FlatBountyCancelsInheritedRankBounties) {
-  IniFile base("[E1]\nBounty.RookieValue=10\nBounty.VeteranValue=20\nBounty.EliteValue=30\nCost=100\n"
-               "[E2]\nBounty.EliteValue=5\n");
+  IniFile base(
+      "[E1]\nBounty.RookieValue=10\nBounty.VeteranValue=20\nBounty.EliteValue=30\nCost=100\n"
+      "[E2]\nBounty.EliteValue=5\n");
   mergeRules(base, IniFile("[E1]\nBounty.Value=50\n[E2]\nCost=3\n"));
   const IniSection& e1 = *base.getSection("E1");
   EXPECT_FALSE(e1.has("Bounty.RookieValue"));
@@ -33,10 +34,12 @@ TEST(RulesMerge, OrderBaseVariantOverridesModeMixinMap) {
   testing::MinimalMatch match("[DOG]\nNatural=no\n[E1]\nCost=1\n", setup);
   std::vector<std::string> files;
   for (const MergeStep& step : match.match.rulesSteps) files.push_back(step.file);
-  EXPECT_EQ(files, (std::vector<std::string>{"rulesmd.ini", "rulesbw.ini", "mpbattle.ini", "nodogengikills.ini", "map"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"rulesmd.ini", "rulesbw.ini", "mpbattle.ini",
+                                             "nodogengikills.ini", "map"}));
   Rules& rules = match.rules();
   EXPECT_TRUE(dynamic_cast<const TechnoRules&>(rules.getObject("ENGINEER", ObjectType::Infantry)).unnatural);
-  EXPECT_FALSE(dynamic_cast<const TechnoRules&>(rules.getObject("DOG", ObjectType::Infantry)).natural);  // the map wins
+  EXPECT_FALSE(dynamic_cast<const TechnoRules&>(rules.getObject("DOG", ObjectType::Infantry))
+                   .natural);  // the map wins
   EXPECT_EQ(dynamic_cast<const TechnoRules&>(rules.getObject("E1", ObjectType::Infantry)).cost, 1);
   EXPECT_EQ(dynamic_cast<const TechnoRules&>(rules.getObject("E1", ObjectType::Infantry)).soylent, 100);
   EXPECT_EQ(rules.mpDialogSettings.shortGame, true);  // from the mode file
@@ -47,8 +50,9 @@ TEST(RulesMerge, VariantReplacesTheProfilesSections) {
   auto mentalOmega = std::make_unique<MemoryContentSource>("mental-omega");
   // The same files, plus the variant that replaces [Countries] wholesale.
   for (std::string_view name : {"rulesmd.ini", "artmd.ini", "aimd.ini"}) {
-    mentalOmega->setFile(std::string(name), std::string(reinterpret_cast<const char*>(source->readFile(name)->data()),
-                                                        source->readFile(name)->size()));
+    mentalOmega->setFile(std::string(name),
+                         std::string(reinterpret_cast<const char*>(source->readFile(name)->data()),
+                                     source->readFile(name)->size()));
   }
   for (std::string_view name : testing::kEngineRulesFiles) {
     mentalOmega->setFile(std::string(name), testing::embeddedText(name));
@@ -71,7 +75,8 @@ TEST(RulesMerge, MissingRequiredFileFails) {
     prepareRulesIni(*source);
     FAIL();
   } catch (const RulesError& e) {
-    EXPECT_STREQ(e.what(), "Required INI file \"rulesbw.ini\" is not available in the mounted resource layers.");
+    EXPECT_STREQ(e.what(),
+                 "Required INI file \"rulesbw.ini\" is not available in the mounted resource layers.");
   }
 }
 
@@ -130,7 +135,8 @@ TEST(ContentHash, HashesTheEffectiveTextNotTheBytes) {
   auto source = testing::minimalContentSource();
   GameModes modes = readGameModes(*source);
   uint32_t original = computeModHash(*source, modes);
-  source->setFile("nodogengikills.ini", "; comment\r\n" + testing::embeddedText("nodogengikills.ini") + "\n\n");
+  source->setFile("nodogengikills.ini",
+                  "; comment\r\n" + testing::embeddedText("nodogengikills.ini") + "\n\n");
   EXPECT_EQ(computeModHash(*source, modes), original);
 }
 
@@ -139,8 +145,8 @@ TEST(ContentHash, FilesIdentityAndFailures) {
   GameModes modes = readGameModes(*source);
   std::vector<std::string> files = contentHashFiles(*source, modes);
   EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 8),
-            (std::vector<std::string>{"rulesbw.ini", "artbw.ini", "mpmodesbw.ini", "shroud.shp", "rulesmd.ini",
-                                      "artmd.ini", "aimd.ini", "nodogengikills.ini"}));
+            (std::vector<std::string>{"rulesbw.ini", "artbw.ini", "mpmodesbw.ini", "shroud.shp",
+                                      "rulesmd.ini", "artmd.ini", "aimd.ini", "nodogengikills.ini"}));
   // The mode files that are present, in catalogue order.
   EXPECT_EQ(std::vector<std::string>(files.end() - 2, files.end()),
             (std::vector<std::string>{"mpbattle.ini", "mpfreeforallmd.ini"}));

@@ -50,10 +50,12 @@ TEST(RulesDatabase, LookupsAndTheirErrors) {
   testing::MinimalMatch match;
   Rules& rules = match.rules();
   EXPECT_EQ(rules.getObject("mtnk", ObjectType::Vehicle).name, "MTNK");
-  EXPECT_EQ(errorOf([&] { rules.getObject("NOPE", ObjectType::Vehicle); }), "Missing rules for object \"NOPE\"");
+  EXPECT_EQ(errorOf([&] { rules.getObject("NOPE", ObjectType::Vehicle); }),
+            "Missing rules for object \"NOPE\"");
   EXPECT_EQ(errorOf([&] { rules.getBuilding("E1"); }), "Missing rules for building \"E1\"");
   EXPECT_EQ(rules.getTechnoByInternalId(4, ObjectType::Vehicle).name, "MTNK");
-  EXPECT_EQ(errorOf([&] { rules.getTechnoByInternalId(0, ObjectType::Terrain); }), "Type Terrain is not a techno type");
+  EXPECT_EQ(errorOf([&] { rules.getTechnoByInternalId(0, ObjectType::Terrain); }),
+            "Type Terrain is not a techno type");
   EXPECT_EQ(errorOf([&] { rules.getTechnoByInternalId(99, ObjectType::Vehicle); }),
             "Object type \"Vehicle\" with ID \"99\" not found");
   size_t buildings = rules.buildingTypes.size();
@@ -62,7 +64,8 @@ TEST(RulesDatabase, LookupsAndTheirErrors) {
   EXPECT_EQ(errorOf([&] { rules.getTechnoByIndex(1.5); }), "Invalid techno type ID \"1.5\"");
   EXPECT_EQ(errorOf([&] { rules.getTechnoByIndex(1e6); }), "Techno type ID \"1000000\" not found");
   EXPECT_EQ(errorOf([&] { rules.getWeapon("NoGun"); }), "Weapon NoGun is missing ini section");
-  EXPECT_EQ(errorOf([&] { rules.getWeaponByInternalId(100000); }), "Weapon with internal ID \"100000\" not found");
+  EXPECT_EQ(errorOf([&] { rules.getWeaponByInternalId(100000); }),
+            "Weapon with internal ID \"100000\" not found");
   EXPECT_EQ(rules.getOverlayId("GEM01"), 1);
   EXPECT_EQ(rules.getOverlayName(0), "GAWALL");
   EXPECT_EQ(errorOf([&] { rules.getOverlayName(7); }), "Invalid overlay id 7");
@@ -83,8 +86,9 @@ TEST(RulesDatabase, WarheadsAreOneRecordWhateverTheCase) {
   EXPECT_EQ(errorOf([&] { rules.getWarhead("Nope"); }), "Unknown warhead Nope");
   EXPECT_EQ(errorOf([&] { rules.getWarhead("NOPE"); }), "Unknown warhead NOPE");
   EXPECT_EQ(log.count(LogLevel::Warn), 1u);  // reported once
-  EXPECT_TRUE(log.contains("Unknown warhead \"Nope\". hasSection=false. Known warheads (sample): AP, HE, SA, Super, "
-                           "IvanWH ... total=5"));
+  EXPECT_TRUE(
+      log.contains("Unknown warhead \"Nope\". hasSection=false. Known warheads (sample): AP, HE, SA, Super, "
+                   "IvanWH ... total=5"));
   EXPECT_EQ(rules.findWarhead("nope"), nullptr);
 }
 
@@ -125,8 +129,8 @@ TEST(RulesDatabase, WeaponListOrderIsStable) {
   EXPECT_EQ(weapons, second.rules().weaponTypes.names());
   // Drop-pod weapon, superweapon payload name, then the technos in the order
   // buildings, aircraft, vehicles, infantry; "none" never appears.
-  EXPECT_EQ(weapons, (std::vector<std::string>{"DropPodGun", "NukePayload", "M60", "Maverick", "ParaDropWeapon",
-                                               "105mm", "DogJaw"}));
+  EXPECT_EQ(weapons, (std::vector<std::string>{"DropPodGun", "NukePayload", "M60", "Maverick",
+                                               "ParaDropWeapon", "105mm", "DogJaw"}));
   EXPECT_EQ(first.rules().getWeaponByInternalId(2).name, "M60");
 
   testing::MinimalMatch extended("[WeaponTypes]\n0=Laser\n1= none \n2=Not_A_Weapon\n[Laser]\nDamage=5\n");
@@ -141,7 +145,8 @@ TEST(RulesDatabase, CountriesSidesAndColours) {
   EXPECT_EQ(americans.uiTooltip, "STT:PlayerSideAmerica");
   EXPECT_EQ(americans.sideId, "GDI");
   EXPECT_EQ(americans.networkIndex, 0);
-  EXPECT_EQ(rules.countryNetworkIndices.find("Russians") ? *rules.countryNetworkIndices.find("Russians") : -1, 2);
+  EXPECT_EQ(rules.countryNetworkIndices.find("Russians") ? *rules.countryNetworkIndices.find("Russians") : -1,
+            2);
   std::vector<const CountryRules*> lobby = rules.getMultiplayerCountries();
   ASSERT_EQ(lobby.size(), 4u);
   EXPECT_EQ(lobby[1]->name, "Russians");  // by ListIndex
@@ -185,14 +190,16 @@ TEST(RulesDatabase, MissingRequiredSectionsAndCategories) {
   }
   IniFile noProc = base;
   noProc.getSection("General")->deleteKey("PrerequisiteProc");
-  EXPECT_EQ(errorOf([&] { Rules rules(noProc); }), "Missing prerequisite category PrerequisiteProc in [General] section");
+  EXPECT_EQ(errorOf([&] { Rules rules(noProc); }),
+            "Missing prerequisite category PrerequisiteProc in [General] section");
 }
 
 TEST(RulesDatabase, TechLevelOverrides) {
   testing::MinimalMatch match;
   Rules& rules = match.rules();
   EXPECT_EQ(errorOf([&] { rules.setObjectTechLevelOverride("", 3); }), "Invalid object type identifier");
-  EXPECT_EQ(errorOf([&] { rules.setObjectTechLevelOverride("XYZ", 3); }), "Unknown object type identifier: XYZ");
+  EXPECT_EQ(errorOf([&] { rules.setObjectTechLevelOverride("XYZ", 3); }),
+            "Unknown object type identifier: XYZ");
   testing::MinimalMatch twice("[InfantryTypes]\n50=HTNK\n");
   EXPECT_EQ(errorOf([&] { twice.rules().setObjectTechLevelOverride("HTNK", 3); }),
             "Ambiguous object type identifier: HTNK");

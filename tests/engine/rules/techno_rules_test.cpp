@@ -164,9 +164,10 @@ TEST_F(TechnoFixture, DefaultEmpImmunity) {
 }
 
 TEST_F(TechnoFixture, WeaponNamesAndNumberedWeapons) {
-  TechnoRules record = build(ObjectType::Vehicle,
-                             "Primary=none\nSecondary=M60\nWeaponCount=2\nWeapon1=105mm\nWeapon2=NONE\nWeapon3=Maverick\n"
-                             "EliteWeapon1=M60\nWeapon99999999999999999999=M60\n");
+  TechnoRules record =
+      build(ObjectType::Vehicle,
+            "Primary=none\nSecondary=M60\nWeaponCount=2\nWeapon1=105mm\nWeapon2=NONE\nWeapon3=Maverick\n"
+            "EliteWeapon1=M60\nWeapon99999999999999999999=M60\n");
   EXPECT_EQ(record.primary, "");
   EXPECT_EQ(record.secondary, "M60");
   EXPECT_EQ(record.getWeaponAtIndex(0), "105mm");
@@ -184,8 +185,8 @@ TEST_F(TechnoFixture, HugeWeaponCountOnlyVisitsPresentKeys) {
 }
 
 TEST_F(TechnoFixture, OwnershipAndAvailability) {
-  TechnoRules record = build(ObjectType::Infantry,
-                             "Owner=Americans, Alliance\nRequiredHouses=Alliance\nForbiddenHouses=Russians\n");
+  TechnoRules record = build(
+      ObjectType::Infantry, "Owner=Americans, Alliance\nRequiredHouses=Alliance\nForbiddenHouses=Russians\n");
   EXPECT_TRUE(record.hasOwner("alliance"));
   EXPECT_FALSE(record.hasOwner("Russians"));
   EXPECT_TRUE(record.isAvailableTo("ALLIANCE"));

@@ -18,7 +18,9 @@ int64_t nonNegativeInteger(const IniSection& s, std::string_view key, int64_t) {
   return value && *value >= 0 ? *value : 0;
 }
 
-double fractionOrZero(const IniSection& s, std::string_view key, double) { return extensionFraction(s, key, 0); }
+double fractionOrZero(const IniSection& s, std::string_view key, double) {
+  return extensionFraction(s, key, 0);
+}
 
 const FieldTable<SpyEffect> kSpyEffectFields{
     field<&SpyEffect::custom, ext::boolean>("SpyEffect.Custom", "custom"),
@@ -27,10 +29,12 @@ const FieldTable<SpyEffect> kSpyEffectFields{
     field<&SpyEffect::resetSuperweapons, ext::boolean>("SpyEffect.ResetSuperweapons", "resetSuperweapons"),
     field<&SpyEffect::unitVeterancy, ext::boolean>("SpyEffect.UnitVeterancy", "unitVeterancy"),
     field<&SpyEffect::revealProduction, ext::boolean>("SpyEffect.RevealProduction", "revealProduction"),
-    field<&SpyEffect::undoReverseEngineer, ext::boolean>("SpyEffect.UndoReverseEngineer", "undoReverseEngineer"),
+    field<&SpyEffect::undoReverseEngineer, ext::boolean>("SpyEffect.UndoReverseEngineer",
+                                                         "undoReverseEngineer"),
     field<&SpyEffect::powerOutageDuration, nonNegativeInteger>("SpyEffect.PowerOutageDuration",
                                                                "powerOutageDuration"),
-    field<&SpyEffect::stolenMoneyAmount, nonNegativeInteger>("SpyEffect.StolenMoneyAmount", "stolenMoneyAmount"),
+    field<&SpyEffect::stolenMoneyAmount, nonNegativeInteger>("SpyEffect.StolenMoneyAmount",
+                                                             "stolenMoneyAmount"),
     field<&SpyEffect::stolenMoneyPercentage, fractionOrZero>("SpyEffect.StolenMoneyPercentage",
                                                              "stolenMoneyPercentage"),
 };
@@ -70,7 +74,8 @@ const FieldTable<AresBuilding> kBuildingFields{
     field<&AresBuilding::aiBaseNormal, ext::optionalBool>("AIBaseNormal", "aiBaseNormal"),
     field<&AresBuilding::isDesolatorRadDependant, ext::optionalBool>("IsDesolator.RadDependant",
                                                                      "isDesolatorRadDependant"),
-    nestedField<&AresBuilding::academy, &AresAcademy::types, ext::distinctList>("Academy.Types", "academy.types"),
+    nestedField<&AresBuilding::academy, &AresAcademy::types, ext::distinctList>("Academy.Types",
+                                                                                "academy.types"),
     nestedField<&AresBuilding::academy, &AresAcademy::ignore, ext::distinctList>("Academy.Ignore",
                                                                                  "academy.ignore"),
     nestedField<&AresBuilding::academy, &AresAcademy::infantry, ext::number>("Academy.InfantryVeterancy",
@@ -97,9 +102,11 @@ std::optional<std::pair<int64_t, int64_t>> dockUnloadCell(const IniSection& sect
 }
 
 const FieldTable<AresSelfHealGrant> kSelfHealGrantFields{
-    field<&AresSelfHealGrant::infantryGainSelfHeal, ext::boolean>("InfantryGainSelfHeal", "infantryGainSelfHeal"),
+    field<&AresSelfHealGrant::infantryGainSelfHeal, ext::boolean>("InfantryGainSelfHeal",
+                                                                  "infantryGainSelfHeal"),
     field<&AresSelfHealGrant::unitsGainSelfHeal, ext::boolean>("UnitsGainSelfHeal", "unitsGainSelfHeal"),
-    field<&AresSelfHealGrant::infantrySelfHealRate, ext::number>("InfantrySelfHealRate", "infantrySelfHealRate"),
+    field<&AresSelfHealGrant::infantrySelfHealRate, ext::number>("InfantrySelfHealRate",
+                                                                 "infantrySelfHealRate"),
     field<&AresSelfHealGrant::unitsSelfHealRate, ext::number>("UnitsSelfHealRate", "unitsSelfHealRate"),
 };
 
@@ -112,6 +119,13 @@ const FieldTable<AresDamageParticles> kDamageParticleFields{
 };
 
 }  // namespace
+
+std::vector<std::string_view> selfHealGrantKeys() {
+  return kSelfHealGrantFields.keys();
+}
+std::vector<std::string_view> damageParticleKeys() {
+  return kDamageParticleFields.keys();
+}
 
 SpyEffect readSpyEffect(const IniSection& section) {
   SpyEffect effect;
@@ -133,7 +147,8 @@ AresBuilding readAresBuilding(const IniSection& section) {
     building.prerequisiteOverride = extensionList(section, "PrerequisiteOverride", true);
   }
   AresAcademy& academy = building.academy;
-  academy.isAcademy = academy.infantry > 0 || academy.aircraft > 0 || academy.vehicle > 0 || academy.building > 0;
+  academy.isAcademy =
+      academy.infantry > 0 || academy.aircraft > 0 || academy.vehicle > 0 || academy.building > 0;
   building.degrade.amount = extensionInteger(section, "Degrade.Amount");
   building.degrade.percentage = extensionNumber(section, "Degrade.Percentage");
   return building;
@@ -160,18 +175,24 @@ nlohmann::json spyEffectJson(const SpyEffect& group) {
 
 nlohmann::json aresBuildingJson(const AresBuilding& group) {
   nlohmann::json out = kBuildingFields.dump(group);
-  out["dockUnloadCell"] = group.dockUnloadCell ? nlohmann::json::array({group.dockUnloadCell->first,
-                                                                          group.dockUnloadCell->second})
-                                               : nlohmann::json(nullptr);
+  out["dockUnloadCell"] =
+      group.dockUnloadCell
+          ? nlohmann::json::array({group.dockUnloadCell->first, group.dockUnloadCell->second})
+          : nlohmann::json(nullptr);
   out["solidLevel"] = group.solidLevel;
   out["prerequisiteOverride"] = fieldJson(group.prerequisiteOverride);
   out["academy"]["isAcademy"] = group.academy.isAcademy;
-  out["degrade"] = {{"amount", fieldJson(group.degrade.amount)}, {"percentage", fieldJson(group.degrade.percentage)}};
+  out["degrade"] = {{"amount", fieldJson(group.degrade.amount)},
+                    {"percentage", fieldJson(group.degrade.percentage)}};
   return out;
 }
 
-nlohmann::json selfHealGrantJson(const AresSelfHealGrant& group) { return kSelfHealGrantFields.dump(group); }
+nlohmann::json selfHealGrantJson(const AresSelfHealGrant& group) {
+  return kSelfHealGrantFields.dump(group);
+}
 
-nlohmann::json damageParticlesJson(const AresDamageParticles& group) { return kDamageParticleFields.dump(group); }
+nlohmann::json damageParticlesJson(const AresDamageParticles& group) {
+  return kDamageParticleFields.dump(group);
+}
 
 }  // namespace veldrun::rules

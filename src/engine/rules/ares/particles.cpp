@@ -35,7 +35,8 @@ std::optional<std::array<double, 3>> threeNumbers(std::string_view text) {
   return values;
 }
 
-std::optional<RgbColour> colour(const IniSection& s, std::string_view key, const std::optional<RgbColour>& current) {
+std::optional<RgbColour> colour(const IniSection& s, std::string_view key,
+                                const std::optional<RgbColour>& current) {
   std::optional<std::string> value = extensionText(s, key);
   if (!value) return current;
   std::optional<std::array<double, 3>> numbers = threeNumbers(*value);
@@ -44,7 +45,8 @@ std::optional<RgbColour> colour(const IniSection& s, std::string_view key, const
 }
 
 // A sequence of parenthesised r,g,b triples.
-std::vector<RgbColour> colourList(const IniSection& s, std::string_view key, const std::vector<RgbColour>& current) {
+std::vector<RgbColour> colourList(const IniSection& s, std::string_view key,
+                                  const std::vector<RgbColour>& current) {
   std::optional<std::string> value = extensionText(s, key);
   if (!value) return current;
   std::vector<RgbColour> colours;
@@ -53,7 +55,8 @@ std::vector<RgbColour> colourList(const IniSection& s, std::string_view key, con
   while ((open = value->find('(', from)) != std::string::npos) {
     size_t close = value->find(')', open);
     if (close == std::string::npos) break;
-    if (std::optional<RgbColour> c = parseColourRule(std::string_view(*value).substr(open + 1, close - open - 1))) {
+    if (std::optional<RgbColour> c =
+            parseColourRule(std::string_view(*value).substr(open + 1, close - open - 1))) {
       colours.push_back(*c);
     }
     from = close + 1;
@@ -106,7 +109,8 @@ const FieldTable<ParticleSystemType> kSystemFields{
     field<&PS::spawnRadius, ext::optionalNumber>("SpawnRadius", "spawnRadius"),
     field<&PS::slowdown, ext::optionalNumber>("Slowdown", "slowdown"),
     field<&PS::spawnCutoff, ext::optionalNumber>("SpawnCutoff", "spawnCutoff"),
-    field<&PS::spawnTranslucencyCutoff, ext::optionalNumber>("SpawnTranslucencyCutoff", "spawnTranslucencyCutoff"),
+    field<&PS::spawnTranslucencyCutoff, ext::optionalNumber>("SpawnTranslucencyCutoff",
+                                                             "spawnTranslucencyCutoff"),
     field<&PS::spawnSparkPercentage, ext::optionalNumber>("SpawnSparkPercentage", "spawnSparkPercentage"),
     field<&PS::sparkSpawnFrames, ext::optionalNumber>("SparkSpawnFrames", "sparkSpawnFrames"),
     field<&PS::lifetime, ext::optionalNumber>("Lifetime", "lifetime"),
@@ -160,7 +164,8 @@ ParticleCatalogue ParticleCatalogue::read(const IniFile& ini) {
     system.index = static_cast<int>(catalogue.systems.size());
     kSystemFields.read(section ? *section : kEmptySection, system);
     if (system.holdsWhat) {
-      if (const size_t* held = catalogue.typeIndex.find(*system.holdsWhat)) system.particle = static_cast<int>(*held);
+      if (const size_t* held = catalogue.typeIndex.find(*system.holdsWhat))
+        system.particle = static_cast<int>(*held);
     }
     catalogue.systemIndex.insert(name, catalogue.systems.size());
     catalogue.systems.push_back(std::move(system));

@@ -10,8 +10,8 @@
 #include "common/text.h"
 #include "engine/data/formats/ini/ini_value_rules.h"
 #include "engine/rules/ares/techno_groups.h"
-#include "engine/rules/global/general_rules.h"
 #include "engine/rules/field_table.h"
+#include "engine/rules/global/general_rules.h"
 #include "engine/rules/rules_values.h"
 
 namespace veldrun::rules {
@@ -68,7 +68,8 @@ std::vector<int64_t> payloadCounts(const IniSection& section, size_t typeCount) 
 }
 
 // yes/true/on, no/false/off, or a number (non-zero meaning yes).
-std::optional<bool> storageFlag(const IniSection& s, std::string_view key, const std::optional<bool>& current) {
+std::optional<bool> storageFlag(const IniSection& s, std::string_view key,
+                                const std::optional<bool>& current) {
   std::optional<std::string> value = extensionText(s, key);
   if (!value) return current;
   std::string lower = text::toLowerAscii(*value);
@@ -78,14 +79,16 @@ std::optional<bool> storageFlag(const IniSection& s, std::string_view key, const
   return current;
 }
 
-std::optional<int> deployDirection(const IniSection& s, std::string_view key, const std::optional<int>& current) {
+std::optional<int> deployDirection(const IniSection& s, std::string_view key,
+                                   const std::optional<int>& current) {
   std::optional<double> value = extensionNumber(s, key);
   if (!value) return current;
   int64_t rounded = truncateToInteger(num::roundHalfUp(*value));
   return static_cast<int>(((rounded % 8) + 8) % 8);
 }
 
-std::optional<double> roundedNumber(const IniSection& s, std::string_view key, const std::optional<double>& current) {
+std::optional<double> roundedNumber(const IniSection& s, std::string_view key,
+                                    const std::optional<double>& current) {
   std::optional<double> value = extensionNumber(s, key);
   return value ? std::optional<double>(num::roundHalfUp(*value)) : current;
 }
@@ -98,16 +101,20 @@ const FieldTable<Antares> kAntaresFields{
     nestedField<&Antares::smoke, &Antares::Smoke::chanceDead, ext::optionalNumber>("Smoke.ChanceDead",
                                                                                    "smoke.chanceDead"),
     field<&Antares::refineryUseStorage, storageFlag>("Refinery.UseStorage", "refineryUseStorage"),
-    nestedField<&Antares::cursor, &Antares::Cursor::deploy, ext::optionalText>("Cursor.Deploy", "cursor.deploy"),
+    nestedField<&Antares::cursor, &Antares::Cursor::deploy, ext::optionalText>("Cursor.Deploy",
+                                                                               "cursor.deploy"),
     nestedField<&Antares::cursor, &Antares::Cursor::noDeploy, ext::optionalText>("Cursor.NoDeploy",
                                                                                  "cursor.noDeploy"),
     nestedField<&Antares::cursor, &Antares::Cursor::enter, ext::optionalText>("Cursor.Enter", "cursor.enter"),
-    nestedField<&Antares::cursor, &Antares::Cursor::noEnter, ext::optionalText>("Cursor.NoEnter", "cursor.noEnter"),
+    nestedField<&Antares::cursor, &Antares::Cursor::noEnter, ext::optionalText>("Cursor.NoEnter",
+                                                                                "cursor.noEnter"),
     nestedField<&Antares::cursor, &Antares::Cursor::move, ext::optionalText>("Cursor.Move", "cursor.move"),
-    nestedField<&Antares::cursor, &Antares::Cursor::noMove, ext::optionalText>("Cursor.NoMove", "cursor.noMove"),
+    nestedField<&Antares::cursor, &Antares::Cursor::noMove, ext::optionalText>("Cursor.NoMove",
+                                                                               "cursor.noMove"),
     nestedField<&Antares::buildTime, &Antares::BuildTime::speed, ext::optionalNumber>("BuildTime.Speed",
                                                                                       "buildTime.speed"),
-    nestedField<&Antares::buildTime, &Antares::BuildTime::cost, roundedNumber>("BuildTime.Cost", "buildTime.cost"),
+    nestedField<&Antares::buildTime, &Antares::BuildTime::cost, roundedNumber>("BuildTime.Cost",
+                                                                               "buildTime.cost"),
     nestedField<&Antares::buildTime, &Antares::BuildTime::lowPowerPenalty, ext::optionalNumber>(
         "BuildTime.LowPowerPenalty", "buildTime.lowPowerPenalty"),
     nestedField<&Antares::buildTime, &Antares::BuildTime::minLowPower, ext::optionalNumber>(
@@ -118,21 +125,25 @@ const FieldTable<Antares> kAntaresFields{
         "BuildTime.MultipleFactory", "buildTime.multipleFactory"),
     nestedField<&Antares::convert, &Antares::Convert::deploy, ext::optionalText>("Convert.Deploy",
                                                                                  "convert.deploy"),
-    nestedField<&Antares::convert, &Antares::Convert::water, ext::optionalText>("Convert.Water", "convert.water"),
-    nestedField<&Antares::convert, &Antares::Convert::land, ext::optionalText>("Convert.Land", "convert.land"),
+    nestedField<&Antares::convert, &Antares::Convert::water, ext::optionalText>("Convert.Water",
+                                                                                "convert.water"),
+    nestedField<&Antares::convert, &Antares::Convert::land, ext::optionalText>("Convert.Land",
+                                                                               "convert.land"),
     nestedField<&Antares::convert, &Antares::Convert::script, ext::optionalText>("Convert.Script",
                                                                                  "convert.script"),
-    nestedField<&Antares::harvester, &Antares::Harvester::longScan, ext::optionalNumber>("Harvester.LongScan",
-                                                                                         "harvester.longScan"),
-    nestedField<&Antares::harvester, &Antares::Harvester::shortScan, ext::optionalNumber>("Harvester.ShortScan",
-                                                                                          "harvester.shortScan"),
+    nestedField<&Antares::harvester, &Antares::Harvester::longScan, ext::optionalNumber>(
+        "Harvester.LongScan", "harvester.longScan"),
+    nestedField<&Antares::harvester, &Antares::Harvester::shortScan, ext::optionalNumber>(
+        "Harvester.ShortScan", "harvester.shortScan"),
     nestedField<&Antares::harvester, &Antares::Harvester::tooFarDistance, ext::optionalNumber>(
         "Harvester.TooFarDistance", "harvester.tooFarDistance"),
     field<&Antares::deployDir, deployDirection>("DeployDir", "deployDir"),
     field<&Antares::fakeOf, ext::optionalText>("FakeOf", "fakeOf"),
-    field<&Antares::radialIndicatorRadius, ext::optionalNumber>("RadialIndicatorRadius", "radialIndicatorRadius"),
+    field<&Antares::radialIndicatorRadius, ext::optionalNumber>("RadialIndicatorRadius",
+                                                                "radialIndicatorRadius"),
     field<&Antares::gapRadiusInCells, ext::optionalNumber>("GapRadiusInCells", "gapRadiusInCells"),
-    field<&Antares::superGapRadiusInCells, ext::optionalNumber>("SuperGapRadiusInCells", "superGapRadiusInCells"),
+    field<&Antares::superGapRadiusInCells, ext::optionalNumber>("SuperGapRadiusInCells",
+                                                                "superGapRadiusInCells"),
 };
 
 // Truncated; -1 kept, other negative values read as 0.
@@ -147,7 +158,8 @@ const FieldTable<PrismForwarding> kPrismFields{
     field<&PrismForwarding::maxFeeds, prismCount>("PrismForwarding.MaxFeeds", "maxFeeds"),
     field<&PrismForwarding::maxChainLength, prismCount>("PrismForwarding.MaxChainLength", "maxChainLength"),
     field<&PrismForwarding::maxNetworkSize, prismCount>("PrismForwarding.MaxNetworkSize", "maxNetworkSize"),
-    field<&PrismForwarding::supportModifier, ext::number>("PrismForwarding.SupportModifier", "supportModifier"),
+    field<&PrismForwarding::supportModifier, ext::number>("PrismForwarding.SupportModifier",
+                                                          "supportModifier"),
     field<&PrismForwarding::damageAdd, ext::number>("PrismForwarding.DamageAdd", "damageAdd"),
     field<&PrismForwarding::myHeight, ext::number>("PrismForwarding.MyHeight", "myHeight"),
     field<&PrismForwarding::toAllies, ext::boolean>("PrismForwarding.ToAllies", "toAllies"),
@@ -266,8 +278,10 @@ std::string attachString(const IniSection& s, std::string_view key, const std::s
 const FieldTable<AresAttachEffect> kAttachEffectFields{
     field<&AresAttachEffect::animation, attachString>("AttachEffect.Animation", "animation"),
     field<&AresAttachEffect::duration, attachInteger>("AttachEffect.Duration", "duration"),
-    field<&AresAttachEffect::speedMultiplier, attachNumber>("AttachEffect.SpeedMultiplier", "speedMultiplier"),
-    field<&AresAttachEffect::armorMultiplier, attachNumber>("AttachEffect.ArmorMultiplier", "armorMultiplier"),
+    field<&AresAttachEffect::speedMultiplier, attachNumber>("AttachEffect.SpeedMultiplier",
+                                                            "speedMultiplier"),
+    field<&AresAttachEffect::armorMultiplier, attachNumber>("AttachEffect.ArmorMultiplier",
+                                                            "armorMultiplier"),
     field<&AresAttachEffect::firepowerMultiplier, attachNumber>("AttachEffect.FirepowerMultiplier",
                                                                 "firepowerMultiplier"),
     field<&AresAttachEffect::rofMultiplier, attachNumber>("AttachEffect.ROFMultiplier", "rofMultiplier"),
@@ -296,11 +310,13 @@ std::optional<double> flooredAtLeastZero(const IniSection& s, std::string_view k
   std::optional<double> value = extensionNumber(s, key);
   return value ? std::optional<double>(std::max(0.0, std::floor(*value))) : current;
 }
-std::optional<double> atLeastZero(const IniSection& s, std::string_view key, const std::optional<double>& current) {
+std::optional<double> atLeastZero(const IniSection& s, std::string_view key,
+                                  const std::optional<double>& current) {
   std::optional<double> value = extensionNumber(s, key);
   return value ? std::optional<double>(std::max(0.0, *value)) : current;
 }
-std::optional<double> floored(const IniSection& s, std::string_view key, const std::optional<double>& current) {
+std::optional<double> floored(const IniSection& s, std::string_view key,
+                              const std::optional<double>& current) {
   std::optional<double> value = extensionNumber(s, key);
   return value ? std::optional<double>(std::floor(*value)) : current;
 }
@@ -365,10 +381,12 @@ double fixedPoint(const IniSection& s, std::string_view key, double current) {
 const FieldTable<AresVeterancy> kVeterancyFields{
     field<&AresVeterancy::fromPassengers, booleanOrNumber>("Experience.FromPassengers", "fromPassengers"),
     field<&AresVeterancy::fromAirstrike, booleanOrNumber>("Experience.FromAirstrike", "fromAirstrike"),
-    field<&AresVeterancy::promotePassengers, ext::boolean>("Experience.PromotePassengers", "promotePassengers"),
+    field<&AresVeterancy::promotePassengers, ext::boolean>("Experience.PromotePassengers",
+                                                           "promotePassengers"),
     field<&AresVeterancy::passengerModifier, fixedPoint>("Experience.PassengerModifier", "passengerModifier"),
     field<&AresVeterancy::airstrikeModifier, fixedPoint>("Experience.AirstrikeModifier", "airstrikeModifier"),
-    field<&AresVeterancy::spawnOwnerModifier, fixedPoint>("Experience.SpawnOwnerModifier", "spawnOwnerModifier"),
+    field<&AresVeterancy::spawnOwnerModifier, fixedPoint>("Experience.SpawnOwnerModifier",
+                                                          "spawnOwnerModifier"),
     field<&AresVeterancy::spawnModifier, fixedPoint>("Experience.SpawnModifier", "spawnModifier"),
     field<&AresVeterancy::mindControlSelfModifier, fixedPoint>("Experience.MindControlSelfModifier",
                                                                "mindControlSelfModifier"),
@@ -397,9 +415,60 @@ std::optional<Group> readGroup(const FieldTable<Group>& table, const IniSection&
   return group;
 }
 
+// Every switch-on key with the groups it switches on.
+const CaseInsensitiveMap<uint32_t>& groupKeys() {
+  static const CaseInsensitiveMap<uint32_t> keys = [] {
+    CaseInsensitiveMap<uint32_t> map;
+    auto add = [&](const std::vector<std::string_view>& names, uint32_t group) {
+      for (std::string_view name : names) map[std::string(name)] |= group;
+    };
+    add(kSpotlightFields.keys(), kSpotlightGroup);
+    add(kPassengerFields.keys(), kPassengerGroup);
+    add({"InitialPayload.Nums"}, kPassengerGroup);
+    add(kAntaresFields.keys(), kAntaresGroup);
+    add(kAresTechnoFields.keys(), kAresTechnoGroup);
+    add(kUrbanCombatFields.keys(), kUrbanCombatGroup);
+    add(kChronoshiftFields.keys(), kChronoshiftGroup);
+    add(kBountyFields.keys(), kBountyGroup);
+    add(kVeterancyFields.keys(), kVeterancyGroup);
+    add(kInsigniaFields.keys(), kInsigniaGroup);
+    add(kChronoPrisonFields.keys(), kChronoPrisonGroup);
+    add(unitGroupKeys(), kUnitGroup);
+    add(selfHealGrantKeys(), kSelfHealGrantGroup);
+    add(damageParticleKeys(), kDamageParticlesGroup);
+    return map;
+  }();
+  return keys;
+}
+
+// The groups switched on by a key family rather than by fixed keys.
+uint32_t groupsOfPrefixedKey(std::string_view key) {
+  if (text::startsWithIgnoreCase(key, "AttachEffect.")) return kAttachEffectGroup;
+  if (text::startsWithIgnoreCase(key, "Missile.")) return kCustomMissileGroup;
+  if (text::startsWithIgnoreCase(key, "Rubble.Destroyed") ||
+      text::startsWithIgnoreCase(key, "Rubble.Intact")) {
+    return kUrbanCombatGroup;
+  }
+  if (numberAfterPrefix(key, "WeaponTurretIndex") || numberAfterPrefix(key, "WeaponUIName"))
+    return kAresTechnoGroup;
+  return 0;
+}
+
 }  // namespace
 
-double forRank(const PerRank& values, int rank) { return values[static_cast<size_t>(std::clamp(rank, 0, 2))]; }
+uint32_t presentExtensionGroups(const IniSection& section) {
+  const CaseInsensitiveMap<uint32_t>& keys = groupKeys();
+  uint32_t groups = 0;
+  for (const auto& [key, value] : section.entries()) {
+    if (const uint32_t* found = keys.find(key)) groups |= *found;
+    groups |= groupsOfPrefixedKey(key);
+  }
+  return groups;
+}
+
+double forRank(const PerRank& values, int rank) {
+  return values[static_cast<size_t>(std::clamp(rank, 0, 2))];
+}
 
 double AresBounty::valueForRank(int rank) const {
   return rank >= 2 ? eliteValue : (rank == 1 ? veteranValue : rookieValue);
@@ -426,11 +495,14 @@ std::optional<PassengerExtension> readPassengerExtension(const IniSection& secti
   return passengers;
 }
 
-std::optional<AresAntaresType> readAntaresType(const IniSection& section) { return readGroup(kAntaresFields, section); }
+std::optional<AresAntaresType> readAntaresType(const IniSection& section) {
+  return readGroup(kAntaresFields, section);
+}
 
 PrismForwarding readPrismForwarding(const IniSection& section, ObjectType type, const GeneralRules& general) {
   PrismForwarding prism;
-  bool isPrismType = type == ObjectType::Building && text::equalsIgnoreCase(section.name(), general.prism.type);
+  bool isPrismType =
+      type == ObjectType::Building && text::equalsIgnoreCase(section.name(), general.prism.type);
   prism.mode = isPrismType ? "yes" : "no";
   if (type == ObjectType::Building) {
     if (std::optional<std::string> mode = prismMode(section)) prism.mode = *mode;
@@ -509,7 +581,9 @@ std::optional<AresBounty> readBounty(const IniSection& section) {
   return bounty;
 }
 
-std::optional<AresVeterancy> readVeterancy(const IniSection& section) { return readGroup(kVeterancyFields, section); }
+std::optional<AresVeterancy> readVeterancy(const IniSection& section) {
+  return readGroup(kVeterancyFields, section);
+}
 
 std::optional<AresInsignia> readInsignia(const IniSection& section, bool enemyInsignia) {
   AresInsignia insignia;
@@ -527,13 +601,17 @@ double factoryPlantCost(double cost, double multiplier, double countryCostMultip
   return std::max(0.0, std::floor(cost * (1 - (1 - countryCostMultiplier) * multiplier)));
 }
 
-nlohmann::json spotlightJson(const AresSpotlight& group) { return kSpotlightFields.dump(group); }
+nlohmann::json spotlightJson(const AresSpotlight& group) {
+  return kSpotlightFields.dump(group);
+}
 nlohmann::json passengerExtensionJson(const PassengerExtension& group) {
   nlohmann::json out = kPassengerFields.dump(group);
   out["initialPayloadCounts"] = group.initialPayloadCounts;
   return out;
 }
-nlohmann::json antaresTypeJson(const AresAntaresType& group) { return kAntaresFields.dump(group); }
+nlohmann::json antaresTypeJson(const AresAntaresType& group) {
+  return kAntaresFields.dump(group);
+}
 nlohmann::json prismForwardingJson(const PrismForwarding& group) {
   nlohmann::json out = kPrismFields.dump(group);
   out["mode"] = group.mode;
@@ -553,7 +631,10 @@ nlohmann::json urbanCombatJson(const AresUrbanCombat& group) {
   nlohmann::json out = kUrbanCombatFields.dump(group);
   auto rubble = [](const std::optional<AresRubble>& r) -> nlohmann::json {
     if (!r) return nullptr;
-    return {{"target", r->target}, {"remove", r->remove}, {"owner", r->owner}, {"strength", r->strength},
+    return {{"target", r->target},
+            {"remove", r->remove},
+            {"owner", r->owner},
+            {"strength", r->strength},
             {"animation", r->animation}};
   };
   out["rubbleDestroyed"] = rubble(group.rubbleDestroyed);
@@ -565,15 +646,25 @@ nlohmann::json attachEffectJson(const AresAttachEffect& group) {
   out["extensionEntries"] = group.extensionEntries;
   return out;
 }
-nlohmann::json chronoshiftJson(const AresChronoshift& group) { return kChronoshiftFields.dump(group); }
-nlohmann::json customMissileJson(const AresCustomMissile& group) { return kCustomMissileFields.dump(group); }
-nlohmann::json bountyJson(const AresBounty& group) { return kBountyFields.dump(group); }
-nlohmann::json veterancyJson(const AresVeterancy& group) { return kVeterancyFields.dump(group); }
+nlohmann::json chronoshiftJson(const AresChronoshift& group) {
+  return kChronoshiftFields.dump(group);
+}
+nlohmann::json customMissileJson(const AresCustomMissile& group) {
+  return kCustomMissileFields.dump(group);
+}
+nlohmann::json bountyJson(const AresBounty& group) {
+  return kBountyFields.dump(group);
+}
+nlohmann::json veterancyJson(const AresVeterancy& group) {
+  return kVeterancyFields.dump(group);
+}
 nlohmann::json insigniaJson(const AresInsignia& group) {
   nlohmann::json out = kInsigniaFields.dump(group);
   out["showEnemy"] = group.showEnemy;
   return out;
 }
-nlohmann::json chronoPrisonTechnoJson(const AresChronoPrisonTechno& group) { return kChronoPrisonFields.dump(group); }
+nlohmann::json chronoPrisonTechnoJson(const AresChronoPrisonTechno& group) {
+  return kChronoPrisonFields.dump(group);
+}
 
 }  // namespace veldrun::rules

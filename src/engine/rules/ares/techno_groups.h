@@ -346,6 +346,31 @@ struct AresDamageParticles {
   std::vector<std::string> damageSparksParticleSystems;
 };
 
+// The optional groups, as bits of a set.
+enum ExtensionGroup : uint32_t {
+  kSpotlightGroup = 1u << 0,
+  kPassengerGroup = 1u << 1,
+  kAntaresGroup = 1u << 2,
+  kAresTechnoGroup = 1u << 3,
+  kUrbanCombatGroup = 1u << 4,
+  kAttachEffectGroup = 1u << 5,
+  kChronoshiftGroup = 1u << 6,
+  kCustomMissileGroup = 1u << 7,
+  kBountyGroup = 1u << 8,
+  kVeterancyGroup = 1u << 9,
+  kInsigniaGroup = 1u << 10,
+  kChronoPrisonGroup = 1u << 11,
+  kUnitGroup = 1u << 12,
+  kSelfHealGrantGroup = 1u << 13,
+  kDamageParticlesGroup = 1u << 14,
+};
+// The groups whose switch-on keys the section holds, in one pass over it.
+uint32_t presentExtensionGroups(const IniSection& section);
+// The switch-on keys of the groups read in other files.
+std::vector<std::string_view> unitGroupKeys();
+std::vector<std::string_view> selfHealGrantKeys();
+std::vector<std::string_view> damageParticleKeys();
+
 // The readers; each returns nothing when the section has none of its keys.
 std::optional<AresSpotlight> readSpotlight(const IniSection& section);
 std::optional<PassengerExtension> readPassengerExtension(const IniSection& section);

@@ -28,7 +28,8 @@ double turretRotation(const IniSection& s, std::string_view key, double current)
 
 using Unit = AresUnit;
 const FieldTable<Unit> kUnitFields{
-    nestedField<&Unit::selfHealing, &Unit::SelfHealing::rate, ext::number>("SelfHealing.Rate", "selfHealing.rate"),
+    nestedField<&Unit::selfHealing, &Unit::SelfHealing::rate, ext::number>("SelfHealing.Rate",
+                                                                           "selfHealing.rate"),
     nestedField<&Unit::selfHealing, &Unit::SelfHealing::combatDelay, ext::number>("SelfHealing.CombatDelay",
                                                                                   "selfHealing.combatDelay"),
     nestedField<&Unit::cloak, &Unit::Cloak::cloakSound, ext::text>("CloakSound", "cloak.cloakSound"),
@@ -45,7 +46,8 @@ const FieldTable<Unit> kUnitFields{
                                                                              "fallRate.parachuteMax"),
     nestedField<&Unit::fallRate, &Unit::FallRate::noParachuteMax, ext::number>("FallRate.NoParachuteMax",
                                                                                "fallRate.noParachuteMax"),
-    nestedField<&Unit::tiberium, &Unit::Tiberium::proof, ext::optionalBool>("TiberiumProof", "tiberium.proof"),
+    nestedField<&Unit::tiberium, &Unit::Tiberium::proof, ext::optionalBool>("TiberiumProof",
+                                                                            "tiberium.proof"),
     nestedField<&Unit::tiberium, &Unit::Tiberium::remains, ext::optionalBool>("TiberiumRemains",
                                                                               "tiberium.remains"),
     nestedField<&Unit::tiberium, &Unit::Tiberium::spill, ext::boolean>("TiberiumSpill", "tiberium.spill"),
@@ -61,12 +63,13 @@ const FieldTable<Unit> kUnitFields{
     nestedField<&Unit::crash, &Unit::Crash::crashable, ext::optionalBool>("Crashable", "crash.crashable"),
     nestedField<&Unit::crash, &Unit::Crash::crashSpin, ext::boolean>("CrashSpin", "crash.crashSpin"),
     nestedField<&Unit::crash, &Unit::Crash::airRate, positiveTruncated>("AirRate", "crash.airRate"),
-    nestedField<&Unit::other, &Unit::Other::civilianEnemy, ext::boolean>("CivilianEnemy", "other.civilianEnemy"),
+    nestedField<&Unit::other, &Unit::Other::civilianEnemy, ext::boolean>("CivilianEnemy",
+                                                                         "other.civilianEnemy"),
     nestedField<&Unit::other, &Unit::Other::groupAs, ext::optionalName>("GroupAs", "other.groupAs"),
     nestedField<&Unit::other, &Unit::Other::enemyUiName, ext::text>("EnemyUIName", "other.enemyUiName"),
     nestedField<&Unit::other, &Unit::Other::turretRot, turretRotation>("TurretROT", "other.turretRot"),
-    nestedField<&Unit::other, &Unit::Other::factoryPlantMultiplier, ext::number>("FactoryPlant.Multiplier",
-                                                                                 "other.factoryPlantMultiplier"),
+    nestedField<&Unit::other, &Unit::Other::factoryPlantMultiplier, ext::number>(
+        "FactoryPlant.Multiplier", "other.factoryPlantMultiplier"),
     nestedField<&Unit::other, &Unit::Other::isBomb, ext::boolean>("IsBomb", "other.isBomb"),
     nestedField<&Unit::other, &Unit::Other::saboteur, ext::boolean>("Saboteur", "other.saboteur"),
     nestedField<&Unit::passiveAcquire, &Unit::PassiveAcquire::guard, ext::boolean>("CanPassiveAquire.Guard",
@@ -74,13 +77,18 @@ const FieldTable<Unit> kUnitFields{
     nestedField<&Unit::passiveAcquire, &Unit::PassiveAcquire::cloak, ext::boolean>("CanPassiveAquire.Cloak",
                                                                                    "passiveAcquire.cloak"),
     nestedField<&Unit::reload, &Unit::Reload::rate, ext::number>("ReloadRate", "reload.rate"),
-    nestedField<&Unit::reload, &Unit::Reload::reloadAmount, ext::number>("ReloadAmount", "reload.reloadAmount"),
+    nestedField<&Unit::reload, &Unit::Reload::reloadAmount, ext::number>("ReloadAmount",
+                                                                         "reload.reloadAmount"),
     nestedField<&Unit::reload, &Unit::Reload::emptyReloadAmount, ext::number>("EmptyReloadAmount",
                                                                               "reload.emptyReloadAmount"),
-    nestedField<&Unit::reload, &Unit::Reload::noAmmoAmount, ext::number>("NoAmmoAmount", "reload.noAmmoAmount"),
-    nestedField<&Unit::reload, &Unit::Reload::noAmmoWeapon, ext::number>("NoAmmoWeapon", "reload.noAmmoWeapon"),
-    nestedField<&Unit::crush, &Unit::Crush::aggressive, ext::boolean>("OmniCrusher.Aggressive", "crush.aggressive"),
-    nestedField<&Unit::crush, &Unit::Crush::warhead, ext::optionalName>("CrushDamage.Warhead", "crush.warhead"),
+    nestedField<&Unit::reload, &Unit::Reload::noAmmoAmount, ext::number>("NoAmmoAmount",
+                                                                         "reload.noAmmoAmount"),
+    nestedField<&Unit::reload, &Unit::Reload::noAmmoWeapon, ext::number>("NoAmmoWeapon",
+                                                                         "reload.noAmmoWeapon"),
+    nestedField<&Unit::crush, &Unit::Crush::aggressive, ext::boolean>("OmniCrusher.Aggressive",
+                                                                      "crush.aggressive"),
+    nestedField<&Unit::crush, &Unit::Crush::warhead, ext::optionalName>("CrushDamage.Warhead",
+                                                                        "crush.warhead"),
     nestedField<&Unit::berserk, &Unit::Berserk::rofMultiplier, ext::number>("Berserk.ROFMultiplier",
                                                                             "berserk.rofMultiplier"),
     nestedField<&Unit::berserk, &Unit::Berserk::immune, ext::boolean>("ImmuneToBerserk", "berserk.immune"),
@@ -95,9 +103,11 @@ constexpr RankKeys kHealAmount{"SelfHealing.Amount", "SelfHealing.RookieAmount",
                                "SelfHealing.EliteAmount"};
 constexpr RankKeys kHealMax{"SelfHealing.Max", "SelfHealing.RookieMax", "SelfHealing.VeteranMax",
                             "SelfHealing.EliteMax"};
-constexpr RankKeys kCrushDamage{"CrushDamage", "CrushDamage.Rookie", "CrushDamage.Veteran", "CrushDamage.Elite"};
+constexpr RankKeys kCrushDamage{"CrushDamage", "CrushDamage.Rookie", "CrushDamage.Veteran",
+                                "CrushDamage.Elite"};
 // The other spelling of the passive-acquire keys.
-constexpr std::array<std::string_view, 2> kAcquireSpellings{"CanPassiveAcquire.Guard", "CanPassiveAcquire.Cloak"};
+constexpr std::array<std::string_view, 2> kAcquireSpellings{"CanPassiveAcquire.Guard",
+                                                            "CanPassiveAcquire.Cloak"};
 
 bool hasRankKeys(const IniSection& section, const RankKeys& keys) {
   return hasAnyKey(section, {keys.plain, keys.rookie, keys.veteran, keys.elite});
@@ -111,11 +121,21 @@ PerRank readRanks(const IniSection& section, const RankKeys& keys, double fallba
 
 }  // namespace
 
+std::vector<std::string_view> unitGroupKeys() {
+  std::vector<std::string_view> keys = kUnitFields.keys();
+  for (const RankKeys* ranks : {&kHealAmount, &kHealMax, &kCrushDamage}) {
+    keys.insert(keys.end(), {ranks->plain, ranks->rookie, ranks->veteran, ranks->elite});
+  }
+  keys.insert(keys.end(), kAcquireSpellings.begin(), kAcquireSpellings.end());
+  return keys;
+}
+
 std::optional<AresUnit> readAresUnit(const IniSection& section) {
   AresUnit unit;
   bool any = kUnitFields.read(section, unit);
   any = any || hasRankKeys(section, kHealAmount) || hasRankKeys(section, kHealMax) ||
-        hasRankKeys(section, kCrushDamage) || hasAnyKey(section, {kAcquireSpellings[0], kAcquireSpellings[1]});
+        hasRankKeys(section, kCrushDamage) ||
+        hasAnyKey(section, {kAcquireSpellings[0], kAcquireSpellings[1]});
   if (!any) return std::nullopt;
   if (section.has(kAcquireSpellings[0]) && !section.has("CanPassiveAquire.Guard")) {
     unit.passiveAcquire.guard = extensionBool(section, kAcquireSpellings[0], true);

@@ -17,7 +17,8 @@ IniSection overlaidSection(const IniSection* own, const IniSection& image, std::
 }
 
 bool mapSetsImage(const IniFile* mapRules, std::string_view name, ObjectType type) {
-  if (!mapRules || (type != ObjectType::Infantry && type != ObjectType::Vehicle && type != ObjectType::Aircraft)) {
+  if (!mapRules ||
+      (type != ObjectType::Infantry && type != ObjectType::Vehicle && type != ObjectType::Aircraft)) {
     return false;
   }
   const IniSection* section = mapRules->getSection(name);
@@ -37,7 +38,9 @@ nlohmann::json ObjectArt::toJson() const {
   return out;
 }
 
-Art::Key Art::keyOf(ObjectType type, std::string_view name) { return {type, text::toLowerAscii(name)}; }
+Art::Key Art::keyOf(ObjectType type, std::string_view name) {
+  return {type, text::toLowerAscii(name)};
+}
 
 const ObjectArt& Art::store(std::unique_ptr<ObjectArt> art) {
   Key key = keyOf(art->type, art->name);
@@ -46,7 +49,8 @@ const ObjectArt& Art::store(std::unique_ptr<ObjectArt> art) {
   return *slot;
 }
 
-Art::Art(const Rules& rules, IniFile artIni, const IniFile* mapRules) : rules_(rules), artIni_(std::move(artIni)) {
+Art::Art(const Rules& rules, IniFile artIni, const IniFile* mapRules)
+    : rules_(rules), artIni_(std::move(artIni)) {
   const IniFile& art = artIni_;
   auto add = [&](const ObjectRules& record) {
     const IniSection* own = art.getSection(record.name);
@@ -80,7 +84,8 @@ const ObjectArt* Art::findObject(std::string_view name, ObjectType type) const {
 }
 
 const ObjectArt& Art::getObject(std::string_view name, ObjectType type) {
-  if (name.empty()) throw RulesError("Must specify an art name for type \"" + std::string(enumName(type)) + "\"");
+  if (name.empty())
+    throw RulesError("Must specify an art name for type \"" + std::string(enumName(type)) + "\"");
   if (const ObjectArt* art = findObject(name, type)) return *art;
   log::debug("Art", "Missing art for object \"{}\"", name);
   return store(std::make_unique<ObjectArt>(std::string(name), type, IniSection(std::string(name))));

@@ -22,7 +22,7 @@ class Rules;
 struct ObjectArt {
   std::string name;
   ObjectType type = ObjectType::Animation;
-  IniSection ini;  // the art section (an empty one for defaulted art)
+  IniSection ini;         // the art section (an empty one for defaulted art)
   Foundation foundation;  // buildings only
 
   ObjectArt(std::string objectName, ObjectType objectType, IniSection section);

@@ -50,8 +50,8 @@ std::optional<FoundationCell> parseCell(std::string_view text) {
 // The cells of the keys prefix + N for N below `limit`, in N order, without
 // duplicates and inside [low, highX] x [low, highY]. Only present keys are
 // visited, however large the limit.
-std::vector<FoundationCell> listedCells(const IniSection& art, std::string_view prefix, int64_t limit, int low,
-                                        int highX, int highY) {
+std::vector<FoundationCell> listedCells(const IniSection& art, std::string_view prefix, int64_t limit,
+                                        int low, int highX, int highY) {
   std::map<int64_t, FoundationCell> byIndex;
   for (const auto& [key, value] : art.entries()) {
     std::optional<int64_t> index = numberAfterPrefix(key, prefix);
@@ -81,8 +81,8 @@ Foundation Foundation::read(const IniSection& art) {
   foundation.width = side(art.getNumber("Foundation.X", 1), art, "width");
   foundation.height = side(art.getNumber("Foundation.Y", 1), art, "height");
   int64_t area = static_cast<int64_t>(foundation.width) * foundation.height;
-  foundation.cells = listedCells(art, "Foundation.", std::min<int64_t>(area, kMaxCells), 0, foundation.width - 1,
-                                 foundation.height - 1);
+  foundation.cells = listedCells(art, "Foundation.", std::min<int64_t>(area, kMaxCells), 0,
+                                 foundation.width - 1, foundation.height - 1);
   if (foundation.cells.empty()) {
     for (int y = 0; y < foundation.height; ++y) {
       for (int x = 0; x < foundation.width; ++x) foundation.cells.push_back({x, y});
@@ -103,7 +103,10 @@ nlohmann::json Foundation::toJson() const {
     for (const FoundationCell& cell : list) out.push_back({cell.x, cell.y});
     return out;
   };
-  return {{"width", width}, {"height", height}, {"custom", custom}, {"cells", cellsJson(cells)},
+  return {{"width", width},
+          {"height", height},
+          {"custom", custom},
+          {"cells", cellsJson(cells)},
           {"outline", cellsJson(outline)}};
 }
 

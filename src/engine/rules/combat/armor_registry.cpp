@@ -10,7 +10,8 @@ namespace veldrun::rules {
 namespace {
 
 constexpr std::array<std::string_view, 11> kBuiltInArmors = {
-    "none", "flak", "plate", "light", "medium", "heavy", "wood", "steel", "concrete", "special_1", "special_2",
+    "none", "flak",  "plate",    "light",     "medium",    "heavy",
+    "wood", "steel", "concrete", "special_1", "special_2",
 };
 
 }  // namespace
@@ -48,7 +49,9 @@ std::optional<int> ArmorRegistry::find(std::string_view name) const {
   return types_[*position].id;
 }
 
-int ArmorRegistry::resolve(std::string_view name, int fallback) const { return find(name).value_or(fallback); }
+int ArmorRegistry::resolve(std::string_view name, int fallback) const {
+  return find(name).value_or(fallback);
+}
 
 const ArmorType* ArmorRegistry::byId(int id) const {
   size_t position = id < kFirstCustomId ? static_cast<size_t>(id)

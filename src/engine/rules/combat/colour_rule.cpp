@@ -10,7 +10,9 @@ namespace veldrun::rules {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The next "[sign] digits [. digits]" (or "[sign] . digits") at or after `pos`.
 std::optional<double> nextNumber(std::string_view text, size_t& pos) {
@@ -22,7 +24,8 @@ std::optional<double> nextNumber(std::string_view text, size_t& pos) {
     while (cursor < text.size() && isDigit(text[cursor])) ++cursor;
     bool hasInteger = cursor > digitsStart;
     bool hasFraction = false;
-    if (cursor < text.size() && text[cursor] == '.' && cursor + 1 < text.size() && isDigit(text[cursor + 1])) {
+    if (cursor < text.size() && text[cursor] == '.' && cursor + 1 < text.size() &&
+        isDigit(text[cursor + 1])) {
       ++cursor;
       while (cursor < text.size() && isDigit(text[cursor])) ++cursor;
       hasFraction = true;
@@ -55,7 +58,9 @@ std::optional<RgbColour> parseColourRule(std::string_view text) {
   return RgbColour{channel(components[0]), channel(components[1]), channel(components[2])};
 }
 
-void to_json(nlohmann::json& out, const RgbColour& colour) { out = nlohmann::json::array({colour.r, colour.g, colour.b}); }
+void to_json(nlohmann::json& out, const RgbColour& colour) {
+  out = nlohmann::json::array({colour.r, colour.g, colour.b});
+}
 
 void from_json(const nlohmann::json& in, RgbColour& colour) {
   colour = {in.at(0).get<int>(), in.at(1).get<int>(), in.at(2).get<int>()};

@@ -10,7 +10,8 @@ namespace veldrun::rules {
 
 namespace {
 
-std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>& current) {
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
+                                 const std::optional<bool>& current) {
   return s.has(key) ? std::optional<bool>(s.getBool(key, false)) : current;
 }
 
@@ -56,7 +57,8 @@ const FieldTable<ProjectileRules> kProjectileFields{
 
 }  // namespace
 
-ProjectileRules::ProjectileRules(const IniSection& section) : ObjectRules(ObjectType::Projectile, section, -1) {
+ProjectileRules::ProjectileRules(const IniSection& section)
+    : ObjectRules(ObjectType::Projectile, section, -1) {
   kProjectileFields.read(section, *this);
   rot = iniRotToDegsPerTick(iniRot);
   double written = section.getNumber("Acceleration", 0);

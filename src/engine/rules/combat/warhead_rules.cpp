@@ -33,8 +33,10 @@ const FieldTable<WarheadRules> kWarheadFields{
     field<&WarheadRules::allowZeroDamage, convert::boolean>("AllowZeroDamage", "allowZeroDamage"),
     field<&WarheadRules::malicious, convert::boolean>("Malicious", "malicious"),
     field<&WarheadRules::preventScatter, convert::boolean>("PreventScatter", "preventScatter"),
-    field<&WarheadRules::effectsRequireDamage, convert::boolean>("EffectsRequireDamage", "effectsRequireDamage"),
-    field<&WarheadRules::effectsRequireVerses, convert::boolean>("EffectsRequireVerses", "effectsRequireVerses"),
+    field<&WarheadRules::effectsRequireDamage, convert::boolean>("EffectsRequireDamage",
+                                                                 "effectsRequireDamage"),
+    field<&WarheadRules::effectsRequireVerses, convert::boolean>("EffectsRequireVerses",
+                                                                 "effectsRequireVerses"),
     field<&WarheadRules::cellSpread, convert::number>("CellSpread", "cellSpread"),
     field<&WarheadRules::percentAtMax, convert::number>("PercentAtMax", "percentAtMax"),
     field<&WarheadRules::proneDamage, convert::fixed>("ProneDamage", "proneDamage"),
@@ -55,7 +57,8 @@ const FieldTable<WarheadRules> kWarheadFields{
     field<&WarheadRules::ivanBomb, convert::boolean>("IvanBomb", "ivanBomb"),
     field<&WarheadRules::makesDisguise, convert::boolean>("MakesDisguise", "makesDisguise"),
     field<&WarheadRules::mindControl, convert::boolean>("MindControl", "mindControl"),
-    field<&WarheadRules::mindControlPermanent, convert::boolean>("MindControl.Permanent", "mindControlPermanent"),
+    field<&WarheadRules::mindControlPermanent, convert::boolean>("MindControl.Permanent",
+                                                                 "mindControlPermanent"),
     field<&WarheadRules::nukeMaker, convert::boolean>("NukeMaker", "nukeMaker"),
     field<&WarheadRules::paralyzes, convert::boolean>("Paralyzes", "paralyzes"),
     field<&WarheadRules::parasite, convert::boolean>("Parasite", "parasite"),
@@ -64,7 +67,8 @@ const FieldTable<WarheadRules> kWarheadFields{
     field<&WarheadRules::rocker, convert::boolean>("Rocker", "rocker"),
     field<&WarheadRules::sonic, convert::boolean>("Sonic", "sonic"),
     field<&WarheadRules::temporal, convert::boolean>("Temporal", "temporal"),
-    field<&WarheadRules::wallAbsoluteDestroyer, convert::boolean>("WallAbsoluteDestroyer", "wallAbsoluteDestroyer"),
+    field<&WarheadRules::wallAbsoluteDestroyer, convert::boolean>("WallAbsoluteDestroyer",
+                                                                  "wallAbsoluteDestroyer"),
     field<&WarheadRules::wall, convert::boolean>("Wall", "wall"),
     field<&WarheadRules::wood, convert::boolean>("Wood", "wood"),
     field<&WarheadRules::empDuration, truncated>("EMP.Duration", "empDuration"),
@@ -122,7 +126,7 @@ ArmorGates ArmorGates::fromMultiplier(double multiplier) {
 }
 
 WarheadRules::WarheadRules(std::string warheadName, const IniSection& section, const ArmorRegistry& armors)
-    : name(std::move(warheadName)), rules(section) {
+    : name(std::move(warheadName)), rules(&section) {
   kWarheadFields.read(section, *this);
   affectsOwner = section.getBool("AffectsOwner", affectsAllies);
   deployedDamage = section.has("Deployed.Damage") ? section.getFixed("Deployed.Damage", 1)
@@ -151,7 +155,8 @@ void WarheadRules::readVerses(const IniSection& section, const ArmorRegistry& ar
     auto inherited = parent ? verses.find(*parent) : verses.end();
     verses[armor.id] = inherited != verses.end() ? inherited->second : armor.defaultMultiplier;
   }
-  for (const auto& [id, multiplier] : verses) armorVersusBehavior[id] = ArmorGates::fromMultiplier(multiplier);
+  for (const auto& [id, multiplier] : verses)
+    armorVersusBehavior[id] = ArmorGates::fromMultiplier(multiplier);
 
   for (const auto& [key, value] : section.entries()) {
     std::optional<VersusKey> versus = parseVersusKey(key);
@@ -184,7 +189,8 @@ bool WarheadRules::canEngage(int armorId, TargetingGate gate) const {
   std::optional<double> multiplier = multiplierFor(armorId);
   if (!multiplier) return false;
   auto behaviour = armorVersusBehavior.find(armorId);
-  ArmorGates gates = behaviour != armorVersusBehavior.end() ? behaviour->second : ArmorGates::fromMultiplier(*multiplier);
+  ArmorGates gates =
+      behaviour != armorVersusBehavior.end() ? behaviour->second : ArmorGates::fromMultiplier(*multiplier);
   if (gate == TargetingGate::ForceFire && !gates.forceFire) return false;
   if (gate == TargetingGate::Retaliate && !gates.retaliate) return false;
   if (gate == TargetingGate::PassiveAcquire && !gates.passiveAcquire) return false;
@@ -204,8 +210,9 @@ nlohmann::json WarheadRules::toJson() const {
   out["verses"] = versesJson;
   nlohmann::json gatesJson = nlohmann::json::object();
   for (const auto& [id, gates] : armorVersusBehavior) {
-    gatesJson[std::to_string(id)] = {
-        {"forceFire", gates.forceFire}, {"retaliate", gates.retaliate}, {"passiveAcquire", gates.passiveAcquire}};
+    gatesJson[std::to_string(id)] = {{"forceFire", gates.forceFire},
+                                     {"retaliate", gates.retaliate},
+                                     {"passiveAcquire", gates.passiveAcquire}};
   }
   out["armorVersusBehavior"] = gatesJson;
   out["aresAttachEffect"] = aresAttachEffect ? attachEffectJson(*aresAttachEffect) : nlohmann::json(nullptr);

@@ -29,7 +29,7 @@ enum class TargetingGate { None, ForceFire, Retaliate, PassiveAcquire };
 
 struct WarheadRules {
   std::string name;
-  IniSection rules;
+  const IniSection* rules;  // the section read, owned by the rules database
 
   bool affectsAllies = true;
   bool affectsEnemies = true;
@@ -91,7 +91,7 @@ struct WarheadRules {
   std::string killDriverOwner = "special";
   bool killDriverRemoveVeterancy = false;
 
-  std::map<int, double> verses;                // armour id → multiplier
+  std::map<int, double> verses;                   // armour id → multiplier
   std::map<int, ArmorGates> armorVersusBehavior;  // armour id → gates
   std::optional<AresAttachEffect> aresAttachEffect;
 

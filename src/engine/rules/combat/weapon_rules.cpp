@@ -13,24 +13,28 @@ namespace veldrun::rules {
 
 namespace {
 
-std::optional<RgbColour> colour(const IniSection& s, std::string_view key, const std::optional<RgbColour>& current) {
+std::optional<RgbColour> colour(const IniSection& s, std::string_view key,
+                                const std::optional<RgbColour>& current) {
   return s.has(key) ? parseColourRule(s.getString(key)) : current;
 }
 
 // A whole number (fractions truncated); unset when absent or not a number.
-std::optional<int64_t> optionalInteger(const IniSection& s, std::string_view key, const std::optional<int64_t>&) {
+std::optional<int64_t> optionalInteger(const IniSection& s, std::string_view key,
+                                       const std::optional<int64_t>&) {
   std::optional<double> value = ini::parseNumberText(s.getString(key));
   if (!value || !std::isfinite(*value)) return std::nullopt;
   return truncateToInteger(*value);
 }
 
-std::optional<std::string> optionalText(const IniSection& s, std::string_view key, const std::optional<std::string>&) {
+std::optional<std::string> optionalText(const IniSection& s, std::string_view key,
+                                        const std::optional<std::string>&) {
   std::string value = s.getString(key);
   if (text::trim(value).empty()) return std::nullopt;
   return value;
 }
 
-std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>& current) {
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
+                                 const std::optional<bool>& current) {
   return s.has(key) ? std::optional<bool>(s.getBool(key, true)) : current;
 }
 
@@ -83,20 +87,21 @@ const FieldTable<AresWeaponVisuals> kVisualFields{
     field<&AresWeaponVisuals::waveColor, colour>("Wave.Color", "waveColor"),
     field<&AresWeaponVisuals::waveIsHouseColor, convert::boolean>("Wave.IsHouseColor", "waveIsHouseColor"),
     field<&AresWeaponVisuals::waveReverseAgainstVehicles, convert::boolean>("Wave.ReverseAgainstVehicles",
-                                                                             "waveReverseAgainstVehicles"),
+                                                                            "waveReverseAgainstVehicles"),
     field<&AresWeaponVisuals::waveReverseAgainstAircraft, convert::boolean>("Wave.ReverseAgainstAircraft",
-                                                                             "waveReverseAgainstAircraft"),
+                                                                            "waveReverseAgainstAircraft"),
     field<&AresWeaponVisuals::waveReverseAgainstBuildings, convert::boolean>("Wave.ReverseAgainstBuildings",
-                                                                              "waveReverseAgainstBuildings"),
+                                                                             "waveReverseAgainstBuildings"),
     field<&AresWeaponVisuals::waveReverseAgainstInfantry, convert::boolean>("Wave.ReverseAgainstInfantry",
-                                                                             "waveReverseAgainstInfantry"),
+                                                                            "waveReverseAgainstInfantry"),
     field<&AresWeaponVisuals::waveReverseAgainstOthers, convert::boolean>("Wave.ReverseAgainstOthers",
-                                                                           "waveReverseAgainstOthers"),
+                                                                          "waveReverseAgainstOthers"),
 };
 
 const FieldTable<AresIvanBomb> kIvanBombFields{
     field<&AresIvanBomb::deathBomb, convert::boolean>("IvanBomb.DeathBomb", "deathBomb"),
-    field<&AresIvanBomb::deathBombOnAllies, convert::boolean>("IvanBomb.DeathBombOnAllies", "deathBombOnAllies"),
+    field<&AresIvanBomb::deathBombOnAllies, convert::boolean>("IvanBomb.DeathBombOnAllies",
+                                                              "deathBombOnAllies"),
     field<&AresIvanBomb::destroysBridges, convert::boolean>("IvanBomb.DestroysBridges", "destroysBridges"),
     field<&AresIvanBomb::detachable, convert::boolean>("IvanBomb.Detachable", "detachable"),
     field<&AresIvanBomb::damage, optionalInteger>("IvanBomb.Damage", "damage"),
@@ -106,9 +111,10 @@ const FieldTable<AresIvanBomb> kIvanBombFields{
     field<&AresIvanBomb::attachSound, optionalText>("IvanBomb.AttachSound", "attachSound"),
     field<&AresIvanBomb::warhead, optionalText>("IvanBomb.Warhead", "warhead"),
     field<&AresIvanBomb::image, optionalText>("IvanBomb.Image", "image"),
-    field<&AresIvanBomb::canDetonateTimeBomb, optionalBool>("IvanBomb.CanDetonateTimeBomb", "canDetonateTimeBomb"),
+    field<&AresIvanBomb::canDetonateTimeBomb, optionalBool>("IvanBomb.CanDetonateTimeBomb",
+                                                            "canDetonateTimeBomb"),
     field<&AresIvanBomb::canDetonateDeathBomb, optionalBool>("IvanBomb.CanDetonateDeathBomb",
-                                                              "canDetonateDeathBomb"),
+                                                             "canDetonateDeathBomb"),
     field<&AresIvanBomb::detonateOnSell, convert::boolean>("IvanBomb.DetonateOnSell", "detonateOnSell"),
 };
 
@@ -125,9 +131,10 @@ const FieldTable<AresChronoPrisonWeapon> kAbductorFields{
     field<&AresChronoPrisonWeapon::abductor, convert::extension::boolean>("Abductor", "abductor"),
     field<&AresChronoPrisonWeapon::temporal, convert::extension::boolean>("Abductor.Temporal", "temporal"),
     field<&AresChronoPrisonWeapon::animation, convert::extension::text>("Abductor.Anim", "animation"),
-    field<&AresChronoPrisonWeapon::changeOwner, convert::extension::boolean>("Abductor.ChangeOwner", "changeOwner"),
+    field<&AresChronoPrisonWeapon::changeOwner, convert::extension::boolean>("Abductor.ChangeOwner",
+                                                                             "changeOwner"),
     field<&AresChronoPrisonWeapon::abductBelowPercent, fraction>("Abductor.AbductBelowPercent",
-                                                                  "abductBelowPercent"),
+                                                                 "abductBelowPercent"),
     field<&AresChronoPrisonWeapon::maxHealth, nonNegativeInteger>("Abductor.MaxHealth", "maxHealth"),
 };
 
@@ -139,9 +146,10 @@ int laserThickness(double value) {
 
 }  // namespace
 
-WeaponRules::WeaponRules(std::string weaponName, const IniSection& section, const CombatDamageRules& combatDamage)
+WeaponRules::WeaponRules(std::string weaponName, const IniSection& section,
+                         const CombatDamageRules& combatDamage)
     : name(std::move(weaponName)),
-      rules(section),
+      rules(&section),
       ivanDamage_(combatDamage.ivanDamage),
       ivanTimedDelay_(combatDamage.ivanTimedDelay),
       ivanIconFlickerRate_(combatDamage.ivanIconFlickerRate),
@@ -157,7 +165,8 @@ WeaponRules::WeaponRules(std::string weaponName, const IniSection& section, cons
   kVisualFields.read(section, aresWeaponVisuals);
   for (int i = 0; i < 3; ++i) {
     std::string key = "Bolt.Color" + std::to_string(i + 1);
-    if (section.has(key)) aresWeaponVisuals.boltColors[static_cast<size_t>(i)] = parseColourRule(section.getString(key));
+    if (section.has(key))
+      aresWeaponVisuals.boltColors[static_cast<size_t>(i)] = parseColourRule(section.getString(key));
   }
   kIvanBombFields.read(section, aresIvanBomb);
 
@@ -170,8 +179,9 @@ EffectiveIvanBomb WeaponRules::effectiveIvanBomb(bool onAlly) const {
   EffectiveIvanBomb effective;
   effective.deathBomb = onAlly ? bomb.deathBombOnAllies : bomb.deathBomb;
   effective.damage = bomb.damage ? static_cast<double>(*bomb.damage) : ivanDamage_;
-  effective.delay =
-      effective.deathBomb ? -1 : std::max(0.0, bomb.delay ? static_cast<double>(*bomb.delay) : ivanTimedDelay_);
+  effective.delay = effective.deathBomb
+                        ? -1
+                        : std::max(0.0, bomb.delay ? static_cast<double>(*bomb.delay) : ivanTimedDelay_);
   effective.warhead = bomb.warhead.value_or(ivanWarhead_);
   effective.flickerRate =
       std::max(0.0, bomb.flickerRate ? static_cast<double>(*bomb.flickerRate) : ivanIconFlickerRate_);
@@ -196,7 +206,8 @@ nlohmann::json WeaponRules::toJson() const {
   for (const auto& bolt : aresWeaponVisuals.boltColors) visuals["boltColors"].push_back(fieldJson(bolt));
   out["aresWeaponVisuals"] = visuals;
   out["aresIvanBomb"] = kIvanBombFields.dump(aresIvanBomb);
-  out["aresChronoPrison"] = aresChronoPrison ? kAbductorFields.dump(*aresChronoPrison) : nlohmann::json(nullptr);
+  out["aresChronoPrison"] =
+      aresChronoPrison ? kAbductorFields.dump(*aresChronoPrison) : nlohmann::json(nullptr);
   return out;
 }
 

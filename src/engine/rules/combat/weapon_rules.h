@@ -80,7 +80,7 @@ struct AresChronoPrisonWeapon {
 
 struct WeaponRules {
   std::string name;
-  IniSection rules;
+  const IniSection* rules;  // the section read, owned by the rules database
 
   double ambientDamage = 0;
   std::vector<std::string> anim;

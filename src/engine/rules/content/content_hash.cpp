@@ -23,7 +23,8 @@ std::vector<std::string> contentHashFiles(ContentSource& source, const GameModes
   }
   std::vector<std::string> theaters = source.theaterIniNames();
   if (theaters.empty()) {
-    throw RulesError("Unsupported engineType \"" + std::string(gameEditionText(source.profile().edition)) + "\"");
+    throw RulesError("Unsupported engineType \"" + std::string(gameEditionText(source.profile().edition)) +
+                     "\"");
   }
   files.insert(files.end(), theaters.begin(), theaters.end());
   for (const GameMode& mode : modes.getAll()) {

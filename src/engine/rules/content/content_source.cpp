@@ -7,7 +7,8 @@
 namespace veldrun::rules {
 
 std::string ContentSource::fileNameVariant(std::string_view name) {
-  return resolveCanonicalFile(profile(), name, [this](std::string_view candidate) { return fileExists(candidate); });
+  return resolveCanonicalFile(profile(), name,
+                              [this](std::string_view candidate) { return fileExists(candidate); });
 }
 
 std::string ContentSource::engineBaseFileName(std::string_view name) const {
@@ -46,7 +47,8 @@ std::optional<std::string_view> headerName(std::string_view line) {
 // The cleaned key of an entry line (quotes removed, cut at ';' or '#').
 std::string_view entryKey(std::string_view line) {
   std::string_view key = text::trim(line.substr(0, line.find('=')));
-  if (key.size() >= 2 && ((key.front() == '"' && key.back() == '"') || (key.front() == '\'' && key.back() == '\''))) {
+  if (key.size() >= 2 &&
+      ((key.front() == '"' && key.back() == '"') || (key.front() == '\'' && key.back() == '\''))) {
     key = key.substr(1, key.size() - 2);
   }
   return text::trim(key.substr(0, key.find_first_of(";#")));
@@ -65,7 +67,8 @@ int findAssignmentLine(std::string_view text, std::string_view section, std::str
     ++number;
     if (std::optional<std::string_view> name = headerName(line)) {
       inSection = text::equalsIgnoreCase(*name, section);
-    } else if (inSection && !line.empty() && line.front() != ';' && line.front() != '#' && line.front() != '=') {
+    } else if (inSection && !line.empty() && line.front() != ';' && line.front() != '#' &&
+               line.front() != '=') {
       std::string_view entry = entryKey(line);
       if (text::endsWithIgnoreCase(entry, "[]")) entry.remove_suffix(2);
       if (text::equalsIgnoreCase(entry, key)) found = number;

@@ -7,7 +7,9 @@ namespace veldrun::rules {
 EngineContentSource::EngineContentSource(Engine& engine, std::vector<std::string> theaterIniNames)
     : engine_(engine), includes_(engine.vfs()), theaterIniNames_(std::move(theaterIniNames)) {}
 
-std::optional<IniFile> EngineContentSource::findIni(std::string_view name) { return includes_.load(name); }
+std::optional<IniFile> EngineContentSource::findIni(std::string_view name) {
+  return includes_.load(name);
+}
 
 std::optional<std::vector<uint8_t>> EngineContentSource::readFile(std::string_view name) {
   std::optional<VirtualFileSystem::Found> found = engine_.vfs().findFile(name);
@@ -16,15 +18,21 @@ std::optional<std::vector<uint8_t>> EngineContentSource::readFile(std::string_vi
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool EngineContentSource::fileExists(std::string_view name) { return engine_.vfs().fileExists(name); }
+bool EngineContentSource::fileExists(std::string_view name) {
+  return engine_.vfs().fileExists(name);
+}
 
 std::vector<KeyAssignment> EngineContentSource::explainKey(std::string_view file, std::string_view section,
                                                            std::string_view key) {
   return includes_.explain(file, section, key);
 }
 
-const GameProfile& EngineContentSource::profile() const { return engine_.profile(); }
+const GameProfile& EngineContentSource::profile() const {
+  return engine_.profile();
+}
 
-std::optional<std::string> EngineContentSource::modName() const { return engine_.activeMod(); }
+std::optional<std::string> EngineContentSource::modName() const {
+  return engine_.activeMod();
+}
 
 }  // namespace veldrun::rules

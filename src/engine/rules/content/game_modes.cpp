@@ -8,7 +8,8 @@
 
 namespace veldrun::rules {
 
-GameModes GameModes::read(const IniFile& catalogue, const std::function<IniFile(std::string_view)>& modeRules) {
+GameModes GameModes::read(const IniFile& catalogue,
+                          const std::function<IniFile(std::string_view)>& modeRules) {
   GameModes modes;
   for (const IniSection* section : catalogue.getOrderedSections()) {
     GameModeType type = enumFromName<GameModeType>(section->name(), false).value_or(GameModeType::Battle);

@@ -18,8 +18,8 @@ namespace veldrun::rules {
 struct GameMode {
   int64_t id = 0;
   GameModeType type = GameModeType::Battle;
-  std::string label;        // string-table key
-  std::string description;  // string-table key
+  std::string label;          // string-table key
+  std::string description;    // string-table key
   std::string rulesOverride;  // lower-cased file name
   std::string mapFilter;
   std::string randomMapsAllowed;  // as written

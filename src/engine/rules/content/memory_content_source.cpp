@@ -8,7 +8,9 @@ void MemoryContentSource::setFile(std::string name, std::string bytes) {
   files_.insertOrAssign(std::move(name), std::move(bytes));
 }
 
-void MemoryContentSource::removeFile(std::string_view name) { files_.erase(name); }
+void MemoryContentSource::removeFile(std::string_view name) {
+  files_.erase(name);
+}
 
 std::optional<IniFile> MemoryContentSource::findIni(std::string_view name) {
   const std::string* text = files_.find(name);
@@ -29,7 +31,10 @@ std::vector<KeyAssignment> MemoryContentSource::explainKey(std::string_view file
   IniFile ini(*text);
   const IniSection* found = ini.getSection(section);
   if (!found || !found->has(key)) return {};
-  return {{std::string(*files_.findKey(file)), findAssignmentLine(*text, section, key), found->getString(key), {}}};
+  return {{std::string(*files_.findKey(file)),
+           findAssignmentLine(*text, section, key),
+           found->getString(key),
+           {}}};
 }
 
 }  // namespace veldrun::rules

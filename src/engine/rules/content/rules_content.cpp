@@ -50,7 +50,9 @@ const std::string& RulesContent::getContentIdentity() const {
   return contentIdentity_;
 }
 
-std::string RulesContent::getVersion() { return engineVersionText(); }
+std::string RulesContent::getVersion() {
+  return engineVersionText();
+}
 
 const GameModes& RulesContent::getMpModes() const {
   if (!rules_) throw RulesError("Rules must be loaded first");

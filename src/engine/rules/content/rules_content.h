@@ -20,7 +20,7 @@ namespace veldrun::rules {
 class ContentSource;
 
 struct MatchSetup {
-  std::optional<int64_t> modeId;         // the game mode whose rules file applies
+  std::optional<int64_t> modeId;          // the game mode whose rules file applies
   std::vector<std::string> mixinOptions;  // enabled options with a mixin file
   const IniFile* map = nullptr;
   std::string mapName = "map";

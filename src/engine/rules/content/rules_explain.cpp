@@ -9,7 +9,8 @@ namespace veldrun::rules {
 namespace {
 
 bool isRankBounty(std::string_view key) {
-  return text::equalsIgnoreCase(key, "Bounty.RookieValue") || text::equalsIgnoreCase(key, "Bounty.VeteranValue") ||
+  return text::equalsIgnoreCase(key, "Bounty.RookieValue") ||
+         text::equalsIgnoreCase(key, "Bounty.VeteranValue") ||
          text::equalsIgnoreCase(key, "Bounty.EliteValue");
 }
 
@@ -34,13 +35,16 @@ KeyExplanation explainKey(ContentSource& source, const CombinedIni& combined, st
     live.clear();
   };
   for (const MergeStep& step : combined.steps) {
-    bool replaces = std::any_of(step.replacedSections.begin(), step.replacedSections.end(),
-                                [&](const std::string& name) { return text::equalsIgnoreCase(name, section); });
+    bool replaces =
+        std::any_of(step.replacedSections.begin(), step.replacedSections.end(),
+                    [&](const std::string& name) { return text::equalsIgnoreCase(name, section); });
     if (replaces) removeAll(step.file);
-    if (isRankBounty(key) && !live.empty() && !source.explainKey(step.file, section, "Bounty.Value").empty()) {
+    if (isRankBounty(key) && !live.empty() &&
+        !source.explainKey(step.file, section, "Bounty.Value").empty()) {
       removeAll(step.file);
     }
-    for (KeyAssignment& assignment : source.explainKey(step.file, section, key)) live.push_back(std::move(assignment));
+    for (KeyAssignment& assignment : source.explainKey(step.file, section, key))
+      live.push_back(std::move(assignment));
   }
   if (!live.empty()) {
     explanation.winner = live.back();

@@ -37,7 +37,8 @@ void merge(IniFile& into, const IniFile& incoming, MergeRule rule) {
 }
 
 // The edition's base file, then the profile's variant when it differs.
-CombinedIni baseAndVariant(ContentSource& source, std::string_view name, MergeRule rule, bool replaceSections) {
+CombinedIni baseAndVariant(ContentSource& source, std::string_view name, MergeRule rule,
+                           bool replaceSections) {
   CombinedIni combined;
   std::string baseName = source.engineBaseFileName(name);
   combined.ini = source.getRequiredIni(baseName);
@@ -78,9 +79,12 @@ CombinedIni prepareArtIni(ContentSource& source) {
   return combined;
 }
 
-CombinedIni prepareAiIni(ContentSource& source) { return baseAndVariant(source, "ai.ini", MergeRule::Plain, false); }
+CombinedIni prepareAiIni(ContentSource& source) {
+  return baseAndVariant(source, "ai.ini", MergeRule::Plain, false);
+}
 
-CombinedIni combineMatchRules(const CombinedIni& prepared, ContentSource& source, const MatchRulesSetup& setup) {
+CombinedIni combineMatchRules(const CombinedIni& prepared, ContentSource& source,
+                              const MatchRulesSetup& setup) {
   CombinedIni combined{prepared.ini.clone(), prepared.steps};
   auto mergeOptional = [&](std::string_view name) {
     mergeRules(combined.ini, source.getIni(name));

@@ -47,15 +47,16 @@ CombinedIni prepareArtIni(ContentSource& source);
 CombinedIni prepareAiIni(ContentSource& source);
 
 struct MatchRulesSetup {
-  std::string modeRulesFile;                  // empty: no mode file
-  std::vector<std::string> mixinOptions;      // option names such as "NoDogEngiKills"
+  std::string modeRulesFile;              // empty: no mode file
+  std::vector<std::string> mixinOptions;  // option names such as "NoDogEngiKills"
   const IniFile* map = nullptr;
   std::string mapName = "map";
 };
 
 // A deep copy of the prepared rules with the mode file, the mixins and the
 // map merged on top; the prepared INI is never touched.
-CombinedIni combineMatchRules(const CombinedIni& prepared, ContentSource& source, const MatchRulesSetup& setup);
+CombinedIni combineMatchRules(const CombinedIni& prepared, ContentSource& source,
+                              const MatchRulesSetup& setup);
 // A deep copy of the prepared art with the map's art merged on top.
 CombinedIni combineMatchArt(const CombinedIni& prepared, const IniFile* map, const std::string& mapName);
 

@@ -32,7 +32,8 @@ const FieldTable<GeneralRules> kGeneralFields{
     field<&G::buildupTime, convert::number>("BuildupTime", "buildupTime"),
     field<&G::chronoDelay, convert::number>("ChronoDelay", "chronoDelay"),
     field<&G::chronoDistanceFactor, convert::number>("ChronoDistanceFactor", "chronoDistanceFactor"),
-    field<&G::chronoHarvTooFarDistance, convert::number>("ChronoHarvTooFarDistance", "chronoHarvTooFarDistance"),
+    field<&G::chronoHarvTooFarDistance, convert::number>("ChronoHarvTooFarDistance",
+                                                         "chronoHarvTooFarDistance"),
     field<&G::chronoMinimumDelay, convert::number>("ChronoMinimumDelay", "chronoMinimumDelay"),
     field<&G::chronoRangeMinimum, convert::number>("ChronoRangeMinimum", "chronoRangeMinimum"),
     field<&G::chronoTrigger, convert::boolean>("ChronoTrigger", "chronoTrigger"),
@@ -42,7 +43,8 @@ const FieldTable<GeneralRules> kGeneralFields{
     field<&G::dominatorWarhead, convert::text>("DominatorWarhead", "dominatorWarhead"),
     field<&G::dominatorFirstAnim, convert::text>("DominatorFirstAnim", "dominatorFirstAnim"),
     field<&G::dominatorSecondAnim, convert::text>("DominatorSecondAnim", "dominatorSecondAnim"),
-    field<&G::dominatorFireAtPercentage, convert::number>("DominatorFireAtPercentage", "dominatorFireAtPercentage"),
+    field<&G::dominatorFireAtPercentage, convert::number>("DominatorFireAtPercentage",
+                                                          "dominatorFireAtPercentage"),
     field<&G::forceShieldRadius, convert::number>("ForceShieldRadius", "forceShieldRadius"),
     field<&G::forceShieldDuration, convert::number>("ForceShieldDuration", "forceShieldDuration"),
     field<&G::forceShieldBlackoutDuration, convert::number>("ForceShieldBlackoutDuration",
@@ -65,18 +67,21 @@ const FieldTable<GeneralRules> kGeneralFields{
     field<&G::hunterSeekerDescendProximity, convert::number>("HunterSeekerDescendProximity",
                                                              "hunterSeekerDescendProximity"),
     field<&G::hunterSeekerAscentSpeed, convert::number>("HunterSeekerAscentSpeed", "hunterSeekerAscentSpeed"),
-    field<&G::hunterSeekerDescentSpeed, convert::number>("HunterSeekerDescentSpeed", "hunterSeekerDescentSpeed"),
+    field<&G::hunterSeekerDescentSpeed, convert::number>("HunterSeekerDescentSpeed",
+                                                         "hunterSeekerDescentSpeed"),
     field<&G::hunterSeekerEmergeSpeed, convert::number>("HunterSeekerEmergeSpeed", "hunterSeekerEmergeSpeed"),
     field<&G::engineer, convert::text>("Engineer", "engineer"),
     field<&G::engineerCaptureLevel, convert::fixed>("EngineerCaptureLevel", "engineerCaptureLevel"),
     field<&G::engineerDamage, convert::fixed>("EngineerDamage", "engineerDamage"),
-    field<&G::engineerAlwaysCaptureTech, convert::boolean>("EngineerAlwaysCaptureTech", "engineerAlwaysCaptureTech"),
+    field<&G::engineerAlwaysCaptureTech, convert::boolean>("EngineerAlwaysCaptureTech",
+                                                           "engineerAlwaysCaptureTech"),
     field<&G::enemyInsignia, convert::boolean>("EnemyInsignia", "enemyInsignia"),
     field<&G::flightLevel, convert::number>("FlightLevel", "flightLevel"),
     field<&G::guardAreaTargetingDelay, convert::number>("GuardAreaTargetingDelay", "guardAreaTargetingDelay"),
     field<&G::harvesterTooFarDistance, convert::number>("HarvesterTooFarDistance", "harvesterTooFarDistance"),
     field<&G::harvesterUnit, convert::list>("HarvesterUnit", "harvesterUnit"),
-    field<&G::infantryBlinkDisguiseTime, convert::number>("InfantryBlinkDisguiseTime", "infantryBlinkDisguiseTime"),
+    field<&G::infantryBlinkDisguiseTime, convert::number>("InfantryBlinkDisguiseTime",
+                                                          "infantryBlinkDisguiseTime"),
     field<&G::lowPowerPenaltyModifier, convert::number>("LowPowerPenaltyModifier", "lowPowerPenaltyModifier"),
     field<&G::minLowPowerProductionSpeed, convert::fixed>("MinLowPowerProductionSpeed",
                                                           "minLowPowerProductionSpeed"),
@@ -108,7 +113,8 @@ const FieldTable<GeneralRules> kGeneralFields{
     field<&G::treeStrength, convert::number>("TreeStrength", "treeStrength"),
     field<&G::unitsUnsellable, convert::boolean>("UnitsUnsellable", "unitsUnsellable"),
     field<&G::empulseSparkles, convert::text>("EMPulseSparkles", "empulseSparkles"),
-    field<&G::wallBuildSpeedCoefficient, convert::fixed>("WallBuildSpeedCoefficient", "wallBuildSpeedCoefficient"),
+    field<&G::wallBuildSpeedCoefficient, convert::fixed>("WallBuildSpeedCoefficient",
+                                                         "wallBuildSpeedCoefficient"),
     // Sub-records.
     nestedField<&G::crew, &CrewRules::alliedCrew, convert::text>("AlliedCrew", "crew.alliedCrew"),
     nestedField<&G::crew, &CrewRules::alliedSurvivorDivisor, convert::number>("AlliedSurvivorDivisor",
@@ -122,36 +128,40 @@ const FieldTable<GeneralRules> kGeneralFields{
     nestedField<&G::hover, &HoverRules::dampen, convert::number>("HoverDampen", "hover.dampen"),
     nestedField<&G::hover, &HoverRules::bob, convert::number>("HoverBob", "hover.bob"),
     nestedField<&G::hover, &HoverRules::boost, convert::number>("HoverBoost", "hover.boost"),
-    nestedField<&G::hover, &HoverRules::acceleration, convert::number>("HoverAcceleration", "hover.acceleration"),
+    nestedField<&G::hover, &HoverRules::acceleration, convert::number>("HoverAcceleration",
+                                                                       "hover.acceleration"),
     nestedField<&G::hover, &HoverRules::brake, convert::number>("HoverBrake", "hover.brake"),
-    nestedField<&G::lightningStorm, &LightningStormRules::deferment, convert::number>("LightningDeferment",
-                                                                                      "lightningStorm.deferment"),
+    nestedField<&G::lightningStorm, &LightningStormRules::deferment, convert::number>(
+        "LightningDeferment", "lightningStorm.deferment"),
     nestedField<&G::lightningStorm, &LightningStormRules::damage, convert::number>("LightningDamage",
                                                                                    "lightningStorm.damage"),
     nestedField<&G::lightningStorm, &LightningStormRules::stormDuration, convert::number>(
         "LightningStormDuration", "lightningStorm.stormDuration"),
     nestedField<&G::lightningStorm, &LightningStormRules::warhead, convert::text>("LightningWarhead",
                                                                                   "lightningStorm.warhead"),
-    nestedField<&G::lightningStorm, &LightningStormRules::hitDelay, convert::number>("LightningHitDelay",
-                                                                                     "lightningStorm.hitDelay"),
+    nestedField<&G::lightningStorm, &LightningStormRules::hitDelay, convert::number>(
+        "LightningHitDelay", "lightningStorm.hitDelay"),
     nestedField<&G::lightningStorm, &LightningStormRules::scatterDelay, convert::number>(
         "LightningScatterDelay", "lightningStorm.scatterDelay"),
-    nestedField<&G::lightningStorm, &LightningStormRules::cellSpread, convert::number>("LightningCellSpread",
-                                                                                       "lightningStorm.cellSpread"),
-    nestedField<&G::lightningStorm, &LightningStormRules::separation, convert::number>("LightningSeparation",
-                                                                                       "lightningStorm.separation"),
+    nestedField<&G::lightningStorm, &LightningStormRules::cellSpread, convert::number>(
+        "LightningCellSpread", "lightningStorm.cellSpread"),
+    nestedField<&G::lightningStorm, &LightningStormRules::separation, convert::number>(
+        "LightningSeparation", "lightningStorm.separation"),
     nestedField<&G::paradrop, &ParadropRules::radius, convert::number>("ParadropRadius", "paradrop.radius"),
     nestedField<&G::paradrop, &ParadropRules::paradropPlane, convert::text>("ParadropPlane",
                                                                             "paradrop.paradropPlane"),
     nestedField<&G::prism, &PrismRules::type, convert::text>("PrismType", "prism.type"),
-    nestedField<&G::prism, &PrismRules::supportHeight, convert::number>("PrismSupportHeight", "prism.supportHeight"),
+    nestedField<&G::prism, &PrismRules::supportHeight, convert::number>("PrismSupportHeight",
+                                                                        "prism.supportHeight"),
     nestedField<&G::prism, &PrismRules::supportMax, convert::number>("PrismSupportMax", "prism.supportMax"),
     nestedField<&G::prism, &PrismRules::supportModifier, convert::number>("PrismSupportModifier",
                                                                           "prism.supportModifier"),
-    nestedField<&G::prism, &PrismRules::supportDelay, convert::number>("PrismSupportDelay", "prism.supportDelay"),
+    nestedField<&G::prism, &PrismRules::supportDelay, convert::number>("PrismSupportDelay",
+                                                                       "prism.supportDelay"),
     nestedField<&G::prism, &PrismRules::supportDuration, convert::number>("PrismSupportDuration",
                                                                           "prism.supportDuration"),
-    nestedField<&G::radar, &RadarRules::flashFrameTime, convert::number>("FlashFrameTime", "radar.flashFrameTime"),
+    nestedField<&G::radar, &RadarRules::flashFrameTime, convert::number>("FlashFrameTime",
+                                                                         "radar.flashFrameTime"),
     nestedField<&G::radar, &RadarRules::combatFlashTime, convert::number>("RadarCombatFlashTime",
                                                                           "radar.combatFlashTime"),
     nestedField<&G::radar, &RadarRules::eventMinRadius, convert::number>("RadarEventMinRadius",
@@ -162,7 +172,8 @@ const FieldTable<GeneralRules> kGeneralFields{
     nestedField<&G::radar, &RadarRules::eventColorSpeed, convert::number>("RadarEventColorSpeed",
                                                                           "radar.eventColorSpeed"),
     nestedField<&G::repair, &RepairRules::reloadRate, convert::number>("ReloadRate", "repair.reloadRate"),
-    nestedField<&G::repair, &RepairRules::repairPercent, convert::number>("RepairPercent", "repair.repairPercent"),
+    nestedField<&G::repair, &RepairRules::repairPercent, convert::number>("RepairPercent",
+                                                                          "repair.repairPercent"),
     nestedField<&G::repair, &RepairRules::repairRate, convert::number>("RepairRate", "repair.repairRate"),
     nestedField<&G::repair, &RepairRules::repairStep, convert::number>("RepairStep", "repair.repairStep"),
     nestedField<&G::repair, &RepairRules::uRepairRate, convert::number>("URepairRate", "repair.uRepairRate"),
@@ -190,10 +201,10 @@ const FieldTable<GeneralRules> kGeneralFields{
     field<&G::bountyEnablers, ext::list>("BountyEnablers", "bountyEnablers"),
     nestedField<&G::secretLabRules, &SecretLabRules::generateOnCapture, ext::boolean>(
         "SecretLab.GenerateOnCapture", "secretLabRules.generateOnCapture"),
-    nestedField<&G::secretLabRules, &SecretLabRules::requiredHouses, ext::list>("Secret.RequiredHouses",
-                                                                                "secretLabRules.requiredHouses"),
-    nestedField<&G::secretLabRules, &SecretLabRules::forbiddenHouses, ext::list>("Secret.ForbiddenHouses",
-                                                                                 "secretLabRules.forbiddenHouses"),
+    nestedField<&G::secretLabRules, &SecretLabRules::requiredHouses, ext::list>(
+        "Secret.RequiredHouses", "secretLabRules.requiredHouses"),
+    nestedField<&G::secretLabRules, &SecretLabRules::forbiddenHouses, ext::list>(
+        "Secret.ForbiddenHouses", "secretLabRules.forbiddenHouses"),
 };
 
 MissileRules readMissile(const IniSection& section, std::string_view prefix) {
@@ -240,7 +251,8 @@ ParadropSquad readSquad(const IniSection& section, std::string_view prefix) {
 
 // Each list is indexed by radar event type; a short list is padded with 0
 // now, so no lookup can run past its end during a match.
-void readRadarList(const IniSection& section, std::string_view key, std::array<double, RadarRules::kEventTypes>& out) {
+void readRadarList(const IniSection& section, std::string_view key,
+                   std::array<double, RadarRules::kEventTypes>& out) {
   std::vector<double> values = section.getNumberArray(key);
   if (section.has(key) && values.size() < out.size()) {
     log::warn("Rules", "[{}] {} lists {} of {} radar event types; the rest read 0.", section.name(), key,
@@ -261,7 +273,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kPrerequi
 GenericPrerequisiteGroups readPrerequisiteGroups(const IniSection& general, const IniSection* generic) {
   GenericPrerequisiteGroups groups;
   for (const auto& [key, name] : kPrerequisiteCategories) {
-    if (!general.has(key)) throw RulesError("Missing prerequisite category " + std::string(key) + " in [General] section");
+    if (!general.has(key))
+      throw RulesError("Missing prerequisite category " + std::string(key) + " in [General] section");
     groups.groups.insertOrAssign(std::string(name), upperCaseList(general, key));
   }
   if (generic) {
@@ -292,7 +305,8 @@ SecretLabBoon parseBoon(std::string_view entry) {
   if (kind == "aircraft" || kind == "plane") return {"aircraft", argument};
   if (kind == "veterancy" || kind == "veteran" || kind == "promotion") return {"veterancy", argument};
   if (kind == "reveal" || kind == "map") return {"reveal", argument};
-  if (kind == "infantry" || kind == "vehicle" || kind == "building" || kind == "unit") return {kind, argument};
+  if (kind == "infantry" || kind == "vehicle" || kind == "building" || kind == "unit")
+    return {kind, argument};
   return {"unknown", argument};
 }
 
@@ -447,7 +461,9 @@ nlohmann::json generalJson(const GeneralRules& rules) {
   nlohmann::json out = kGeneralFields.dump(rules);
   out["v3Rocket"] = missileJson(rules.v3Rocket);
   out["dMisl"] = missileJson(rules.dMisl);
-  auto squad = [](const ParadropSquad& s) { return nlohmann::json{{"types", s.types}, {"counts", s.counts}}; };
+  auto squad = [](const ParadropSquad& s) {
+    return nlohmann::json{{"types", s.types}, {"counts", s.counts}};
+  };
   out["paradrop"]["ally"] = squad(rules.paradrop.ally);
   out["paradrop"]["amer"] = squad(rules.paradrop.amer);
   out["paradrop"]["sov"] = squad(rules.paradrop.sov);
@@ -464,7 +480,8 @@ nlohmann::json generalJson(const GeneralRules& rules) {
     boons.push_back({{"kind", boon.kind}, {"argument", boon.argument}});
   }
   out["secretLabRules"]["boons"] = boons;
-  out["aresGeneral"] = rules.aresGeneral ? kAresGeneralFields.dump(*rules.aresGeneral) : nlohmann::json(nullptr);
+  out["aresGeneral"] =
+      rules.aresGeneral ? kAresGeneralFields.dump(*rules.aresGeneral) : nlohmann::json(nullptr);
   out["aresAI"] = rules.aresAI ? kAresAiFields.dump(*rules.aresAI) : nlohmann::json(nullptr);
   out["degradeRules"] = kDegradeFields.dump(rules.degradeRules);
   return out;

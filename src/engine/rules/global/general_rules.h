@@ -17,7 +17,6 @@
 
 namespace veldrun::rules {
 
-
 struct CrewRules {
   std::string alliedCrew;
   double alliedSurvivorDivisor = 0;

@@ -18,7 +18,8 @@ std::string nonEmptyText(const IniSection& s, std::string_view key, const std::s
 
 std::vector<std::string> numbered(std::string_view prefix, int first, int last, std::string_view suffix) {
   std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) names.push_back(std::string(prefix) + std::to_string(i) + std::string(suffix));
+  for (int i = first; i <= last; ++i)
+    names.push_back(std::string(prefix) + std::to_string(i) + std::string(suffix));
   return names;
 }
 
@@ -249,7 +250,9 @@ RadiationRules readRadiationRules(const IniSection& section) {
   return rules;
 }
 
-nlohmann::json radiationJson(const RadiationRules& rules) { return kRadiationFields.dump(rules); }
+nlohmann::json radiationJson(const RadiationRules& rules) {
+  return kRadiationFields.dump(rules);
+}
 
 AiRules readAiRules(const IniSection& section) {
   AiRules rules;
@@ -257,7 +260,9 @@ AiRules readAiRules(const IniSection& section) {
   return rules;
 }
 
-nlohmann::json aiJson(const AiRules& rules) { return kAiFields.dump(rules); }
+nlohmann::json aiJson(const AiRules& rules) {
+  return kAiFields.dump(rules);
+}
 
 CrateRules readCrateRules(const IniSection& section) {
   CrateRules rules;
@@ -265,7 +270,9 @@ CrateRules readCrateRules(const IniSection& section) {
   return rules;
 }
 
-nlohmann::json crateJson(const CrateRules& rules) { return kCrateFields.dump(rules); }
+nlohmann::json crateJson(const CrateRules& rules) {
+  return kCrateFields.dump(rules);
+}
 
 ElevationModel readElevationModel(const IniSection& section) {
   ElevationModel model;
@@ -273,7 +280,9 @@ ElevationModel readElevationModel(const IniSection& section) {
   return model;
 }
 
-nlohmann::json elevationJson(const ElevationModel& model) { return kElevationFields.dump(model); }
+nlohmann::json elevationJson(const ElevationModel& model) {
+  return kElevationFields.dump(model);
+}
 
 double ElevationModel::rangeBonus(double firerHeight, double targetHeight) const {
   if (firerHeight <= targetHeight) return 0;
@@ -286,6 +295,8 @@ MultiplayerDialogSettings readMultiplayerDialogSettings(const IniSection& sectio
   return settings;
 }
 
-nlohmann::json dialogSettingsJson(const MultiplayerDialogSettings& settings) { return kDialogFields.dump(settings); }
+nlohmann::json dialogSettingsJson(const MultiplayerDialogSettings& settings) {
+  return kDialogFields.dump(settings);
+}
 
 }  // namespace veldrun::rules

@@ -13,7 +13,6 @@
 
 namespace veldrun::rules {
 
-
 struct AudioVisualRules {
   double ambientChangeRate = 0;
   double ambientChangeStep = 0;

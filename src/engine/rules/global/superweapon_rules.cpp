@@ -26,7 +26,7 @@ const FieldTable<SuperWeaponRules> kSuperWeaponFields{
 }  // namespace
 
 SuperWeaponRules::SuperWeaponRules(const IniSection& section, int typeIndex)
-    : name(section.name()), index(typeIndex), ini(section) {
+    : name(section.name()), index(typeIndex), ini(&section) {
   kSuperWeaponFields.read(section, *this);
   sidebarImage = text::toLowerAscii(section.getString("SidebarImage"));
   typeName = std::string(text::trim(section.getString("Type")));
@@ -38,7 +38,7 @@ SuperWeaponRules::SuperWeaponRules(const IniSection& section, int typeIndex)
 }
 
 nlohmann::json SuperWeaponRules::toJson() const {
-  nlohmann::json out{{"name", name},        {"index", index}, {"sidebarImage", sidebarImage},
+  nlohmann::json out{{"name", name},         {"index", index}, {"sidebarImage", sidebarImage},
                      {"typeName", typeName}, {"type", type},   {"nukePayload", nukePayload}};
   kSuperWeaponFields.dump(*this, out);
   return out;

@@ -13,7 +13,7 @@ namespace veldrun::rules {
 struct SuperWeaponRules {
   std::string name;
   int index = 0;
-  IniSection ini;
+  const IniSection* ini;  // the section read, owned by the rules database
   bool disableableFromShell = false;
   bool isPowered = true;
   bool preClick = false;

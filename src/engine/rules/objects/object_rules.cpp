@@ -10,9 +10,13 @@
 
 namespace veldrun::rules {
 
-double iniSpeedToLeptonsPerTick(double speed, double divisor) { return std::min(256.0, 256.0 * speed / divisor); }
+double iniSpeedToLeptonsPerTick(double speed, double divisor) {
+  return std::min(256.0, 256.0 * speed / divisor);
+}
 
-double iniRotToDegsPerTick(double rotation) { return rotation / 256.0 * 360.0; }
+double iniRotToDegsPerTick(double rotation) {
+  return rotation / 256.0 * 360.0;
+}
 
 namespace {
 
@@ -44,7 +48,8 @@ const FieldTable<OverlayRules> kOverlayFields{
 
 const FieldTable<TerrainRules> kTerrainFields{
     field<&TerrainRules::animationRate, convert::number>("AnimationRate", "animationRate"),
-    field<&TerrainRules::animationProbability, convert::number>("AnimationProbability", "animationProbability"),
+    field<&TerrainRules::animationProbability, convert::number>("AnimationProbability",
+                                                                "animationProbability"),
     field<&TerrainRules::gate, convert::boolean>("Gate", "gate"),
     field<&TerrainRules::immune, convert::boolean>("Immune", "immune"),
     field<&TerrainRules::isAnimated, convert::boolean>("IsAnimated", "isAnimated"),
@@ -89,16 +94,18 @@ int occupationBits(const IniSection& section, std::string_view key) {
 }  // namespace
 
 ObjectRules::ObjectRules(ObjectType objectType, const IniSection& section, int typeIndex)
-    : type(objectType), name(section.name()), index(typeIndex), ini(section) {
+    : type(objectType), name(section.name()), index(typeIndex), ini(&section) {
   std::string image = section.getString("Image");
   std::string_view trimmedImage = text::trim(image);
-  imageName = trimmedImage.empty() || text::equalsIgnoreCase(trimmedImage, "null") ? name : std::string(trimmedImage);
+  imageName =
+      trimmedImage.empty() || text::equalsIgnoreCase(trimmedImage, "null") ? name : std::string(trimmedImage);
   crushable = objectType == ObjectType::Infantry;
   kObjectFields.read(section, *this);
 }
 
 nlohmann::json ObjectRules::toJson() const {
-  nlohmann::json out{{"type", std::string(enumName(type))}, {"name", name}, {"index", index}, {"imageName", imageName}};
+  nlohmann::json out{
+      {"type", std::string(enumName(type))}, {"name", name}, {"index", index}, {"imageName", imageName}};
   kObjectFields.dump(*this, out);
   return out;
 }
@@ -148,7 +155,8 @@ std::vector<int> TerrainRules::getOccupiedSubCells(bool snowTheater) const {
   return cells;
 }
 
-SmudgeRules::SmudgeRules(const IniSection& section, int typeIndex) : ObjectRules(ObjectType::Smudge, section, typeIndex) {
+SmudgeRules::SmudgeRules(const IniSection& section, int typeIndex)
+    : ObjectRules(ObjectType::Smudge, section, typeIndex) {
   kSmudgeFields.read(section, *this);
 }
 

@@ -25,7 +25,9 @@ struct ObjectRules {
   ObjectType type = ObjectType::Animation;
   std::string name;
   int index = -1;  // internal id in the type registry
-  IniSection ini;
+  // The section read, owned by the rules database's INI (which never drops
+  // a section); a record built elsewhere must not outlive its section.
+  const IniSection* ini = nullptr;
 
   std::string imageName;
   std::string alphaImage;

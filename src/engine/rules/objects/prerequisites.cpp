@@ -46,7 +46,8 @@ void readPrerequisites(const IniSection& section, TechnoRules& record) {
   // in `Prerequisite.Lists` names no list that is not there.
   std::map<int64_t, std::string> further;
   for (const auto& [key, value] : section.entries()) {
-    if (std::optional<int64_t> n = numberAfterPrefix(key, "Prerequisite.List"); n && *n >= 1) further[*n] = key;
+    if (std::optional<int64_t> n = numberAfterPrefix(key, "Prerequisite.List"); n && *n >= 1)
+      further[*n] = key;
   }
   for (const auto& [n, key] : further) record.prerequisiteLists.push_back(upperCaseList(section, key));
   record.prerequisite = record.prerequisiteLists.front();
@@ -55,15 +56,18 @@ void readPrerequisites(const IniSection& section, TechnoRules& record) {
   record.stolenTechs = stolenTechs(section);
   record.factoryOwners = section.getArray("FactoryOwners");
   record.factoryOwnersForbidden = section.getArray("FactoryOwners.Forbidden");
-  if (section.has("PrerequisiteOverride")) record.prerequisiteOverride = section.getArray("PrerequisiteOverride");
+  if (section.has("PrerequisiteOverride"))
+    record.prerequisiteOverride = section.getArray("PrerequisiteOverride");
   record.builtAt = section.getArray("BuiltAt");
 }
 
 bool prerequisitesMet(const TechnoRules& record, const PrerequisiteContext& context) {
-  bool anyAlternative = std::any_of(
-      record.prerequisiteLists.begin(), record.prerequisiteLists.end(), [&](const std::vector<std::string>& list) {
-        return std::all_of(list.begin(), list.end(), [&](const std::string& name) { return satisfied(name, context); });
-      });
+  bool anyAlternative =
+      std::any_of(record.prerequisiteLists.begin(), record.prerequisiteLists.end(),
+                  [&](const std::vector<std::string>& list) {
+                    return std::all_of(list.begin(), list.end(),
+                                       [&](const std::string& name) { return satisfied(name, context); });
+                  });
   if (!anyAlternative) return false;
   for (const std::string& name : record.negativePrerequisite) {
     if (satisfied(name, context)) return false;

@@ -20,7 +20,8 @@ namespace veldrun::rules {
 
 namespace {
 
-std::optional<std::string> optionalText(const IniSection& s, std::string_view key, const std::optional<std::string>&) {
+std::optional<std::string> optionalText(const IniSection& s, std::string_view key,
+                                        const std::optional<std::string>&) {
   std::string value(text::trim(s.getString(key)));
   if (value.empty()) return std::nullopt;
   return value;
@@ -32,9 +33,12 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::owner, convert::list>("Owner", "owner"),
     field<&T::requiredHouses, convert::list>("RequiredHouses", "requiredHouses"),
     field<&T::forbiddenHouses, convert::list>("ForbiddenHouses", "forbiddenHouses"),
-    field<&T::requiresStolenAlliedTech, convert::boolean>("RequiresStolenAlliedTech", "requiresStolenAlliedTech"),
-    field<&T::requiresStolenSovietTech, convert::boolean>("RequiresStolenSovietTech", "requiresStolenSovietTech"),
-    field<&T::requiresStolenThirdTech, convert::boolean>("RequiresStolenThirdTech", "requiresStolenThirdTech"),
+    field<&T::requiresStolenAlliedTech, convert::boolean>("RequiresStolenAlliedTech",
+                                                          "requiresStolenAlliedTech"),
+    field<&T::requiresStolenSovietTech, convert::boolean>("RequiresStolenSovietTech",
+                                                          "requiresStolenSovietTech"),
+    field<&T::requiresStolenThirdTech, convert::boolean>("RequiresStolenThirdTech",
+                                                         "requiresStolenThirdTech"),
     field<&T::techLevel, convert::number>("TechLevel", "techLevel"),
     field<&T::cost, convert::number>("Cost", "cost"),
     field<&T::points, convert::number>("Points", "points"),
@@ -43,12 +47,14 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::poweredUnit, convert::boolean>("PoweredUnit", "poweredUnit"),
     field<&T::powersUnit, convert::text>("PowersUnit", "powersUnit"),
     field<&T::protectedDriver, convert::boolean>("ProtectedDriver", "protectedDriver"),
-    field<&T::protectedDriverMinHealth, convert::optionalNumber>("ProtectedDriver.MinHealth", "protectedDriverMinHealth"),
+    field<&T::protectedDriverMinHealth, convert::optionalNumber>("ProtectedDriver.MinHealth",
+                                                                 "protectedDriverMinHealth"),
     field<&T::canDrive, convert::boolean>("CanDrive", "canDrive"),
     field<&T::canBeDriven, convert::boolean>("CanBeDriven", "canBeDriven"),
     field<&T::vehicleThief, convert::boolean>("VehicleThief", "vehicleThief"),
     field<&T::hijackerAllowed, convert::boolean>("VehicleThief.Allowed", "hijackerAllowed"),
-    field<&T::hijackerBreakMindControl, convert::boolean>("VehicleThief.BreakMindControl", "hijackerBreakMindControl"),
+    field<&T::hijackerBreakMindControl, convert::boolean>("VehicleThief.BreakMindControl",
+                                                          "hijackerBreakMindControl"),
     field<&T::hijackerOneTime, convert::boolean>("VehicleThief.OneTime", "hijackerOneTime"),
     field<&T::hijackerKillPilots, convert::number>("VehicleThief.KillPilots", "hijackerKillPilots"),
     field<&T::hijackerEnterSound, convert::text>("VehicleThief.EnterSound", "hijackerEnterSound"),
@@ -59,10 +65,12 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::promoteEliteFlash, convert::optionalNumber>("Promote.EliteFlash", "promoteEliteFlash"),
     field<&T::evaVeteranPromoted, convert::text>("EVA.VeteranPromoted", "evaVeteranPromoted"),
     field<&T::evaElitePromoted, convert::text>("EVA.ElitePromoted", "evaElitePromoted"),
-    field<&T::factoryOwnersHasAllPlans, convert::boolean>("FactoryOwners.HasAllPlans", "factoryOwnersHasAllPlans"),
+    field<&T::factoryOwnersHasAllPlans, convert::boolean>("FactoryOwners.HasAllPlans",
+                                                          "factoryOwnersHasAllPlans"),
     field<&T::factoryOwnersPermanent, convert::boolean>("FactoryOwners.Permanent", "factoryOwnersPermanent"),
     field<&T::secretLab, convert::boolean>("SecretLab", "secretLab"),
-    field<&T::reverseEngineersVictims, convert::boolean>("ReverseEngineersVictims", "reverseEngineersVictims"),
+    field<&T::reverseEngineersVictims, convert::boolean>("ReverseEngineersVictims",
+                                                         "reverseEngineersVictims"),
     field<&T::canBeReversed, convert::boolean>("CanBeReversed", "canBeReversed"),
     field<&T::keepAlive, convert::boolean>("KeepAlive", "keepAlive"),
     field<&T::reversedAs, convert::typeName>("ReversedAs", "reversedAs"),
@@ -75,7 +83,8 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::airRangeBonus, convert::number>("AirRangeBonus", "airRangeBonus"),
     field<&T::guardRange, convert::number>("GuardRange", "guardRange"),
     field<&T::defaultToGuardArea, convert::boolean>("DefaultToGuardArea", "defaultToGuardArea"),
-    field<&T::eligibileForAllyBuilding, convert::boolean>("EligibileForAllyBuilding", "eligibileForAllyBuilding"),
+    field<&T::eligibileForAllyBuilding, convert::boolean>("EligibileForAllyBuilding",
+                                                          "eligibileForAllyBuilding"),
     field<&T::numberImpassableRows, convert::number>("NumberImpassableRows", "numberImpassableRows"),
     field<&T::bridgeRepairHut, convert::boolean>("BridgeRepairHut", "bridgeRepairHut"),
     field<&T::constructionYard, convert::boolean>("ConstructionYard", "constructionYard"),
@@ -108,7 +117,8 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::helipad, convert::boolean>("Helipad", "helipad"),
     field<&T::hospital, convert::boolean>("Hospital", "hospital"),
     field<&T::landTargeting, convert::enumerationOrNumber<LandTargeting>>("LandTargeting", "landTargeting"),
-    field<&T::navalTargeting, convert::enumerationOrNumber<NavalTargeting>>("NavalTargeting", "navalTargeting"),
+    field<&T::navalTargeting, convert::enumerationOrNumber<NavalTargeting>>("NavalTargeting",
+                                                                            "navalTargeting"),
     field<&T::tooBigToFitUnderBridge, convert::boolean>("TooBigToFitUnderBridge", "tooBigToFitUnderBridge"),
     field<&T::bunker, convert::boolean>("Bunker", "bunker"),
     field<&T::canBeOccupied, convert::boolean>("CanBeOccupied", "canBeOccupied"),
@@ -149,7 +159,8 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::rateUp, convert::number>("RateUp", "rateUp"),
     field<&T::rateDown, convert::number>("RateDown", "rateDown"),
     field<&T::deathWeapon, convert::weaponName>("DeathWeapon", "deathWeapon"),
-    field<&T::deathWeaponDamageModifier, convert::number>("DeathWeaponDamageModifier", "deathWeaponDamageModifier"),
+    field<&T::deathWeaponDamageModifier, convert::number>("DeathWeaponDamageModifier",
+                                                          "deathWeaponDamageModifier"),
     field<&T::occupyWeapon, convert::weaponName>("OccupyWeapon", "occupyWeapon"),
     field<&T::eliteOccupyWeapon, convert::weaponName>("EliteOccupyWeapon", "eliteOccupyWeapon"),
     field<&T::selfHealing, convert::boolean>("SelfHealing", "selfHealing"),
@@ -207,7 +218,8 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::opportunityFire, convert::boolean>("OpportunityFire", "opportunityFire"),
     field<&T::distributedFire, convert::boolean>("DistributedFire", "distributedFire"),
     field<&T::radialFireSegments, convert::number>("RadialFireSegments", "radialFireSegments"),
-    field<&T::attackCursorOnFriendlies, convert::boolean>("AttackCursorOnFriendlies", "attackCursorOnFriendlies"),
+    field<&T::attackCursorOnFriendlies, convert::boolean>("AttackCursorOnFriendlies",
+                                                          "attackCursorOnFriendlies"),
     field<&T::bombable, convert::boolean>("Bombable", "bombable"),
     field<&T::trainable, convert::boolean>("Trainable", "trainable"),
     field<&T::crewed, convert::boolean>("Crewed", "crewed"),
@@ -241,11 +253,16 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::spawns, convert::text>("Spawns", "spawns"),
     field<&T::airstrikeTeam, convert::number>("AirstrikeTeam", "airstrikeTeam"),
     field<&T::airstrikeTeamType, convert::text>("AirstrikeTeamType", "airstrikeTeamType"),
-    field<&T::hunterSeekerDetonateProximity, convert::number>("HunterSeeker.DetonateProximity", "hunterSeekerDetonateProximity"),
-    field<&T::hunterSeekerDescendProximity, convert::number>("HunterSeeker.DescendProximity", "hunterSeekerDescendProximity"),
-    field<&T::hunterSeekerAscentSpeed, convert::number>("HunterSeeker.AscentSpeed", "hunterSeekerAscentSpeed"),
-    field<&T::hunterSeekerDescentSpeed, convert::number>("HunterSeeker.DescentSpeed", "hunterSeekerDescentSpeed"),
-    field<&T::hunterSeekerEmergeSpeed, convert::number>("HunterSeeker.EmergeSpeed", "hunterSeekerEmergeSpeed"),
+    field<&T::hunterSeekerDetonateProximity, convert::number>("HunterSeeker.DetonateProximity",
+                                                              "hunterSeekerDetonateProximity"),
+    field<&T::hunterSeekerDescendProximity, convert::number>("HunterSeeker.DescendProximity",
+                                                             "hunterSeekerDescendProximity"),
+    field<&T::hunterSeekerAscentSpeed, convert::number>("HunterSeeker.AscentSpeed",
+                                                        "hunterSeekerAscentSpeed"),
+    field<&T::hunterSeekerDescentSpeed, convert::number>("HunterSeeker.DescentSpeed",
+                                                         "hunterSeekerDescentSpeed"),
+    field<&T::hunterSeekerEmergeSpeed, convert::number>("HunterSeeker.EmergeSpeed",
+                                                        "hunterSeekerEmergeSpeed"),
     field<&T::hunterSeekerIgnore, convert::boolean>("HunterSeeker.Ignore", "hunterSeekerIgnore"),
     field<&T::spawnsNumber, convert::number>("SpawnsNumber", "spawnsNumber"),
     field<&T::spawnRegenRate, convert::number>("SpawnRegenRate", "spawnRegenRate"),
@@ -280,7 +297,8 @@ const FieldTable<TechnoRules> kTechnoFields{
     field<&T::unnatural, convert::boolean>("Unnatural", "unnatural"),
     field<&T::natural, convert::boolean>("Natural", "natural"),
     field<&T::buildTimeMultiplier, convert::fixed>("BuildTimeMultiplier", "buildTimeMultiplier"),
-    field<&T::allowedToStartInMultiplayer, convert::boolean>("AllowedToStartInMultiplayer", "allowedToStartInMultiplayer"),
+    field<&T::allowedToStartInMultiplayer, convert::boolean>("AllowedToStartInMultiplayer",
+                                                             "allowedToStartInMultiplayer"),
     field<&T::rot, convert::rotation>("ROT", "rot"),
     field<&T::jumpjetAccel, convert::number>("JumpJetAccel", "jumpjetAccel"),
     field<&T::jumpjetClimb, convert::number>("JumpjetClimb", "jumpjetClimb"),
@@ -460,11 +478,13 @@ std::vector<DamageParticleSystem> resolveSystems(const std::vector<std::string>&
 
 // The damage systems that behave like `kind`; all of them when none says.
 std::vector<DamageParticleSystem> systemsBehavingLike(const std::vector<DamageParticleSystem>& systems,
-                                                      const ParticleCatalogue& particles, std::string_view kind) {
+                                                      const ParticleCatalogue& particles,
+                                                      std::string_view kind) {
   bool anyBehaviour = false;
   std::vector<DamageParticleSystem> matching;
   for (const DamageParticleSystem& entry : systems) {
-    const ParticleSystemType* system = entry.systemIndex >= 0 ? &particles.systems[static_cast<size_t>(entry.systemIndex)] : nullptr;
+    const ParticleSystemType* system =
+        entry.systemIndex >= 0 ? &particles.systems[static_cast<size_t>(entry.systemIndex)] : nullptr;
     if (!system || !system->behavesLike) continue;
     anyBehaviour = true;
     if (text::equalsIgnoreCase(*system->behavesLike, kind)) matching.push_back(entry);
@@ -488,26 +508,30 @@ void resolveDamageParticles(TechnoRules& r, const ParticleCatalogue& particles) 
 void readExtensionGroups(const IniSection& s, TechnoRules& r, const GeneralRules& general,
                          const ParticleCatalogue& particles) {
   bool building = r.type == ObjectType::Building;
-  r.aresSpotlight = readSpotlight(s);
-  r.passengerExtension = readPassengerExtension(s);
-  r.aresAntaresType = readAntaresType(s);
+  // One pass finds the groups present; sections without extension keys skip
+  // every optional reader.
+  uint32_t groups = presentExtensionGroups(s);
+  if (groups & kSpotlightGroup) r.aresSpotlight = readSpotlight(s);
+  if (groups & kPassengerGroup) r.passengerExtension = readPassengerExtension(s);
+  if (groups & kAntaresGroup) r.aresAntaresType = readAntaresType(s);
   r.prismForwarding = readPrismForwarding(s, r.type, general);
-  r.ares = readAresTechno(s);
-  r.aresUrbanCombat = readUrbanCombat(s);
-  r.aresAttachEffect = readAttachEffect(s);
-  r.aresChronoshift = readChronoshift(s);
-  if (r.type == ObjectType::Aircraft) r.aresCustomMissile = readCustomMissile(s);
-  r.aresBounty = readBounty(s);
-  r.aresVeterancy = readVeterancy(s);
-  r.aresInsignia = readInsignia(s, general.enemyInsignia);
+  if (groups & kAresTechnoGroup) r.ares = readAresTechno(s);
+  if (groups & kUrbanCombatGroup) r.aresUrbanCombat = readUrbanCombat(s);
+  if (groups & kAttachEffectGroup) r.aresAttachEffect = readAttachEffect(s);
+  if (groups & kChronoshiftGroup) r.aresChronoshift = readChronoshift(s);
+  if ((groups & kCustomMissileGroup) && r.type == ObjectType::Aircraft)
+    r.aresCustomMissile = readCustomMissile(s);
+  if (groups & kBountyGroup) r.aresBounty = readBounty(s);
+  if (groups & kVeterancyGroup) r.aresVeterancy = readVeterancy(s);
+  if (groups & kInsigniaGroup) r.aresInsignia = readInsignia(s, general.enemyInsignia);
   r.insigniaShowEnemy = r.aresInsignia ? r.aresInsignia->showEnemy : general.enemyInsignia;
-  r.aresChronoPrison = readChronoPrisonTechno(s);
+  if (groups & kChronoPrisonGroup) r.aresChronoPrison = readChronoPrisonTechno(s);
   if (building) {
     r.spyEffect = readSpyEffect(s);
     r.aresBuilding = readAresBuilding(s);
-    r.aresSelfHealGrant = readSelfHealGrant(s);
+    if (groups & kSelfHealGrantGroup) r.aresSelfHealGrant = readSelfHealGrant(s);
   }
-  r.aresUnit = readAresUnit(s);
+  if (groups & kUnitGroup) r.aresUnit = readAresUnit(s);
   if (r.aresUnit) {
     r.cloneable = r.aresUnit->clone.cloneable;
     r.clonedAt = r.aresUnit->clone.clonedAt;
@@ -515,7 +539,7 @@ void readExtensionGroups(const IniSection& s, TechnoRules& r, const GeneralRules
     r.saboteur = r.aresUnit->other.saboteur;
   }
   r.isDesolatorRadDependant = extensionBool(s, "IsDesolator.RadDependant", false);
-  r.aresDamageParticles = readDamageParticles(s);
+  if (groups & kDamageParticlesGroup) r.aresDamageParticles = readDamageParticles(s);
   resolveDamageParticles(r, particles);
 }
 
@@ -537,7 +561,8 @@ TechnoRules::TechnoRules(ObjectType objectType, const IniSection& s, int typeInd
       operatorTypes.push_back(name);
     }
   }
-  if (type == ObjectType::Building && naval && factory == FactoryType::UnitType) factory = FactoryType::NavalUnitType;
+  if (type == ObjectType::Building && naval && factory == FactoryType::UnitType)
+    factory = FactoryType::NavalUnitType;
   if (unitRepair) numberOfDocks = std::max(1.0, numberOfDocks);
   if (type == ObjectType::Building && text::equalsIgnoreCase(name, "YAPOWR")) {
     canBeOccupied = true;
@@ -582,8 +607,9 @@ TechnoRules::TechnoRules(ObjectType objectType, const IniSection& s, int typeInd
 
 bool TechnoRules::hasOwner(std::string_view country) const {
   std::string_view wanted = text::trim(country);
-  return std::any_of(owner.begin(), owner.end(),
-                     [&](const std::string& name) { return text::equalsIgnoreCase(text::trim(name), wanted); });
+  return std::any_of(owner.begin(), owner.end(), [&](const std::string& name) {
+    return text::equalsIgnoreCase(text::trim(name), wanted);
+  });
 }
 
 bool TechnoRules::isAvailableTo(std::string_view country) const {
@@ -615,7 +641,8 @@ nlohmann::json TechnoRules::toJson() const {
   };
   auto systems = [](const std::vector<DamageParticleSystem>& list) {
     nlohmann::json entries = nlohmann::json::array();
-    for (const DamageParticleSystem& entry : list) entries.push_back({{"name", entry.name}, {"id", entry.systemIndex}});
+    for (const DamageParticleSystem& entry : list)
+      entries.push_back({{"name", entry.name}, {"id", entry.systemIndex}});
     return entries;
   };
   auto group = [](const auto& optional, auto toJson) {

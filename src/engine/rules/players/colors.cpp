@@ -49,8 +49,8 @@ CaseInsensitiveMap<RgbColour> readColors(const IniSection& section) {
   for (const auto& [key, value] : section.entries()) {
     std::vector<double> hsv = section.getNumberArray(key);
     if (hsv.size() != 3) {
-      log::warn("Rules", "[{}] Colour {} is not three numbers (hue, saturation, value); skipping it.", section.name(),
-                key);
+      log::warn("Rules", "[{}] Colour {} is not three numbers (hue, saturation, value); skipping it.",
+                section.name(), key);
       continue;
     }
     colours.insertOrAssign(key, colourFromHsv(hsv[0], hsv[1], hsv[2]));

@@ -38,7 +38,8 @@ using C = CountryRules;
 const FieldTable<CountryRules> kCountryFields{
     field<&C::uiName, convert::text>("UIName", "uiName"),
     field<&C::loadScreenTextName, convert::text>("LoadScreenText.Name", "loadScreenTextName"),
-    field<&C::loadScreenTextSpecialName, convert::text>("LoadScreenText.SpecialName", "loadScreenTextSpecialName"),
+    field<&C::loadScreenTextSpecialName, convert::text>("LoadScreenText.SpecialName",
+                                                        "loadScreenTextSpecialName"),
     field<&C::loadScreenTextBrief, convert::text>("LoadScreenText.Brief", "loadScreenTextBrief"),
     field<&C::loadScreenTextColor, convert::text>("LoadScreenText.Color", "loadScreenTextColor"),
     field<&C::loadingTheme, convert::text>("LoadingTheme", "loadingTheme"),
@@ -96,7 +97,8 @@ CountryRules readCountry(const IniFile& ini, const std::string& name, int order,
   country.presentationId = section->getString("Presentation", side->presentation);
   country.flag = firstOf(*section, {"File.Flag", "Flag"});
   country.loadScreen = firstOf(*section, {"File.LoadScreen", "LoadingScreen", "LoadScreen"});
-  country.loadScreenPalette = firstOf(*section, {"File.LoadScreenPAL", "LoadingScreenPalette", "LoadScreenPalette"});
+  country.loadScreenPalette =
+      firstOf(*section, {"File.LoadScreenPAL", "LoadingScreenPalette", "LoadScreenPalette"});
   country.parachuteAnim = section->getString("Parachute.Anim", side->parachuteAnim);
   country.canBeDriven = section->getBool("CanBeDriven", country.multiplayPassive);
   return country;
