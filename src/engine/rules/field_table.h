@@ -57,6 +57,12 @@ class FieldTable {
     return any;
   }
 
+  // A record read from the section, starting from `record`.
+  Record readRecord(const IniSection& section, Record record = {}) const {
+    read(section, record);
+    return record;
+  }
+
   std::vector<std::string_view> keys() const {
     std::vector<std::string_view> keys;
     for (const FieldRow<Record>& row : rows_) keys.push_back(row.key);

@@ -14,11 +14,10 @@ class ExtensionFixture : public ::testing::Test {
  protected:
   testing::MinimalMatch match;
 
+  IniFile sections;
+
   TechnoRules techno(ObjectType type, std::string_view body, std::string name = "UNIT") {
-    IniFile ini("[" + name + "]\n" + std::string(body));
-    Rules& r = match.rules();
-    return TechnoRules(type, *ini.getSection(name), 0,
-                       {r.general, r.armorRegistry, r.sideRegistry, r.particles});
+    return testing::buildTechno(match.rules(), sections, type, body, name);
   }
 };
 

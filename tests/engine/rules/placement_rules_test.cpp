@@ -14,11 +14,10 @@ class PrerequisiteFixture : public ::testing::Test {
  protected:
   testing::MinimalMatch match{"[General]\nPrerequisitePowerAlternate=YAPOWR\n"};
 
+  IniFile sections;
+
   TechnoRules unit(std::string_view body) {
-    IniFile ini("[UNIT]\n" + std::string(body));
-    Rules& r = match.rules();
-    return TechnoRules(ObjectType::Vehicle, *ini.getSection("UNIT"), 0,
-                       {r.general, r.armorRegistry, r.sideRegistry, r.particles});
+    return testing::buildTechno(match.rules(), sections, ObjectType::Vehicle, body, "UNIT");
   }
   bool met(const TechnoRules& record, std::initializer_list<std::string> owned,
            std::string theater = "TEMPERATE", std::set<int64_t> stolen = {}) {

@@ -18,11 +18,10 @@ class TechnoFixture : public ::testing::Test {
  protected:
   testing::MinimalMatch match;
 
-  TechnoRules build(ObjectType type, std::string_view sectionText, std::string name = "TESTUNIT") {
-    IniFile ini("[" + name + "]\n" + std::string(sectionText));
-    Rules& rules = match.rules();
-    return TechnoRules(type, *ini.getSection(name), 0,
-                       {rules.general, rules.armorRegistry, rules.sideRegistry, rules.particles});
+  IniFile sections;
+
+  TechnoRules build(ObjectType type, std::string_view body, std::string name = "TESTUNIT") {
+    return testing::buildTechno(match.rules(), sections, type, body, name);
   }
 };
 

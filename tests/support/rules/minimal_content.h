@@ -78,4 +78,13 @@ struct MinimalMatch {
   rules::Art& art() { return *match.art; }
 };
 
+// A techno record of one section (given as its INI lines) read against the
+// match's global rules. The section lives in `holder`.
+inline rules::TechnoRules buildTechno(rules::Rules& rules, IniFile& holder, rules::ObjectType type,
+                                      std::string_view body, const std::string& name) {
+  holder = IniFile("[" + name + "]\n" + std::string(body));
+  return rules::TechnoRules(type, *holder.getSection(name), 0,
+                            {rules.general, rules.armorRegistry, rules.sideRegistry, rules.particles});
+}
+
 }  // namespace veldrun::testing

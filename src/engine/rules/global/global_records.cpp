@@ -245,9 +245,7 @@ nlohmann::json combatDamageJson(const CombatDamageRules& rules) {
 }
 
 RadiationRules readRadiationRules(const IniSection& section) {
-  RadiationRules rules;
-  kRadiationFields.read(section, rules);
-  return rules;
+  return kRadiationFields.readRecord(section);
 }
 
 nlohmann::json radiationJson(const RadiationRules& rules) {
@@ -255,9 +253,7 @@ nlohmann::json radiationJson(const RadiationRules& rules) {
 }
 
 AiRules readAiRules(const IniSection& section) {
-  AiRules rules;
-  kAiFields.read(section, rules);
-  return rules;
+  return kAiFields.readRecord(section);
 }
 
 nlohmann::json aiJson(const AiRules& rules) {
@@ -265,9 +261,7 @@ nlohmann::json aiJson(const AiRules& rules) {
 }
 
 CrateRules readCrateRules(const IniSection& section) {
-  CrateRules rules;
-  kCrateFields.read(section, rules);
-  return rules;
+  return kCrateFields.readRecord(section);
 }
 
 nlohmann::json crateJson(const CrateRules& rules) {
@@ -275,9 +269,7 @@ nlohmann::json crateJson(const CrateRules& rules) {
 }
 
 ElevationModel readElevationModel(const IniSection& section) {
-  ElevationModel model;
-  kElevationFields.read(section, model);
-  return model;
+  return kElevationFields.readRecord(section);
 }
 
 nlohmann::json elevationJson(const ElevationModel& model) {
@@ -290,9 +282,7 @@ double ElevationModel::rangeBonus(double firerHeight, double targetHeight) const
 }
 
 MultiplayerDialogSettings readMultiplayerDialogSettings(const IniSection& section) {
-  MultiplayerDialogSettings settings;
-  kDialogFields.read(section, settings);
-  return settings;
+  return kDialogFields.readRecord(section);
 }
 
 nlohmann::json dialogSettingsJson(const MultiplayerDialogSettings& settings) {
