@@ -1,6 +1,8 @@
 // `veldrun inspect --json` for INI, CSF and maps, and `convert` of a map preview.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -27,8 +29,8 @@ std::string readFile(const std::filesystem::path& path) {
 // Runs veldrun with stderr kept apart, so the JSON on stdout stays clean.
 VerbRun runVeldrun(const testing::TempDir& temp, const std::string& arguments) {
   std::filesystem::path errors = temp / "stderr.txt";
-  testing::ProcessResult result = testing::runCommand("(" + std::string(VELDRUN_EXECUTABLE) + " " +
-                                                      arguments + " 2>" + errors.string() + ")");
+  testing::ProcessResult result =
+      testing::runCommand(fmt::format("({} {} 2>{})", VELDRUN_EXECUTABLE, arguments, errors.string()));
   return {result.exitCode, result.output, readFile(errors)};
 }
 

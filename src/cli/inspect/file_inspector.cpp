@@ -30,4 +30,14 @@ const FileConverter* findConverter(const std::filesystem::path& path) {
   return findByExtension(fileConverters(), path);
 }
 
+std::optional<ArchiveMember> splitArchiveMember(const std::string& argument) {
+  std::error_code error;
+  if (std::filesystem::exists(argument, error)) return std::nullopt;
+  const size_t colon = argument.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == argument.size()) return std::nullopt;
+  ArchiveMember member{argument.substr(0, colon), argument.substr(colon + 1)};
+  if (!text::equalsIgnoreCase(member.archive.extension().string(), ".bag")) return std::nullopt;
+  return member;
+}
+
 }  // namespace veldrun::cli

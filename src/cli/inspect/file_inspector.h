@@ -30,13 +30,24 @@ struct FileInspector {
 };
 
 struct ConvertRequest {
-  std::filesystem::path path;
+  std::filesystem::path path;  // the file on disk (for "BANK.bag:SOUND.wav", the bank)
   VirtualFile file;
   std::filesystem::path output;
   std::optional<std::filesystem::path> palette;
   std::optional<int> frame;
   bool sheet = false;
+  // The member of an archive named as "ARCHIVE:MEMBER" (see splitArchiveMember).
+  std::optional<std::string> member = {};
 };
+
+// "audio.bag:ceva001.wav" names a sound inside a bank: the archive path, a
+// colon, the member name (game paths never hold a colon). Nothing when
+// `argument` names an existing file or has no such form.
+struct ArchiveMember {
+  std::filesystem::path archive;
+  std::string member;
+};
+std::optional<ArchiveMember> splitArchiveMember(const std::string& argument);
 
 struct FileConverter {
   std::string_view format;

@@ -1,5 +1,6 @@
 #include "cli/inspect/format_table.h"
 
+#include "cli/inspect/art_format_inspectors.h"
 #include "cli/inspect/data_format_inspectors.h"
 
 namespace veldrun::cli {
@@ -8,17 +9,15 @@ FileInspector mixInspector();
 
 const std::vector<FileInspector>& fileInspectors() {
   static const std::vector<FileInspector> inspectors = {
-      mixInspector(),
-      iniInspector(),
-      csfInspector(),
-      mapInspector(),
+      mixInspector(), iniInspector(), csfInspector(), mapInspector(), palInspector(), pcxInspector(),
+      shpInspector(), vxlInspector(), hvaInspector(), tmpInspector(), idxInspector(),
   };
   return inspectors;
 }
 
 const std::vector<FileConverter>& fileConverters() {
   static const std::vector<FileConverter> converters = {
-      mapPreviewConverter(),
+      mapPreviewConverter(), pcxConverter(), shpConverter(), tmpConverter(), vxlConverter(), bagConverter(),
   };
   return converters;
 }

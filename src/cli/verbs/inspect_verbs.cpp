@@ -59,11 +59,14 @@ void registerInspectVerbs(VerbRegistry& verbs) {
 
   auto convert = std::make_shared<ConvertOptions>();
   CLI::App* convertVerb = verbs.add("convert", "Convert a game file to PNG or WAV", [convert]() -> int {
-    const FileConverter* converter = findConverter(convert->file);
+    const std::optional<ArchiveMember> member = splitArchiveMember(convert->file);
+    const std::filesystem::path source = member ? member->archive : std::filesystem::path(convert->file);
+    const FileConverter* converter = findConverter(source);
     if (!converter) return failWith("no converter for " + convert->file);
     try {
       ConvertRequest request{
-          convert->file, VirtualFile::fromMappedFile(convert->file), convert->output, {}, {}, convert->sheet};
+          source, VirtualFile::fromMappedFile(source.string()), convert->output, {}, {}, convert->sheet};
+      if (member) request.member = member->member;
       if (!convert->palette.empty()) request.palette = convert->palette;
       if (convert->frame >= 0) request.frame = convert->frame;
       converter->convert(request);
@@ -72,7 +75,9 @@ void registerInspectVerbs(VerbRegistry& verbs) {
       return failWith(convert->file + ": " + e.what());
     }
   });
-  convertVerb->add_option("file", convert->file, "The file to convert")->required();
+  convertVerb
+      ->add_option("file", convert->file, "The file to convert (a sound in a bank: BANK.bag:SOUND.wav)")
+      ->required();
   convertVerb->add_option("-o,--output", convert->output, "The file to write")->required();
   convertVerb->add_option("--palette", convert->palette, "A PAL file to draw with");
   convertVerb->add_option("--frame", convert->frame, "The frame to draw (default 0)");

@@ -44,6 +44,8 @@ std::string partName(std::string_view leaf, int number) {
 // The failure of a write as the error kind callers tell apart.
 [[noreturn]] void throwWriteFailure(int err, const std::string& name, const std::string& folder) {
   if (err == ENOSPC || err == EDQUOT) throw StorageQuotaError();
+  if (err == ENODATA)
+    throw IOError("The bytes of " + quotedName(name) + " ended before the size they were given");
   if (err == ENAMETOOLONG || err == EINVAL || err == EILSEQ) {
     throw NameNotAllowedError("File name " + quotedName(name) + " is not allowed");
   }
@@ -51,26 +53,41 @@ std::string partName(std::string_view leaf, int number) {
                 (strerrorname_np(err) ? strerrorname_np(err) : "UnknownError") + ")");
 }
 
-// Writes all bytes to a new file; returns 0 or the errno of the failure.
-int writeNewFile(const fs::path& path, std::span<const uint8_t> bytes) {
+constexpr size_t kWriteChunk = 1 << 20;
+
+// Writes `length` bytes read from `read` at `start` into a new file; returns 0
+// or the errno of the failure (ENODATA when the source ends early).
+int writeNewFile(const fs::path& path, uint64_t start, uint64_t length,
+                 const RealFileSystemDir::ChunkReader& read) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return err;
+  std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(length, kWriteChunk)));
+  uint64_t done = 0;
+  int err = 0;
+  while (done < length && err == 0) {
+    size_t wanted = static_cast<size_t>(std::min<uint64_t>(length - done, chunk.size()));
+    size_t got = read(start + done, std::span(chunk.data(), wanted));
+    if (got == 0) {
+      err = ENODATA;
+      break;
     }
-    done += static_cast<size_t>(n);
+    for (size_t written = 0; written < got;) {
+      ssize_t n = ::write(fd, chunk.data() + written, got - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        break;
+      }
+      written += static_cast<size_t>(n);
+    }
+    done += got;
   }
-  if (::close(fd) != 0) return errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) return err;
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return errno;
   // What landed on disk must be what we meant to write.
-  if (static_cast<uint64_t>(info.st_size) != bytes.size()) return EIO;
+  if (static_cast<uint64_t>(info.st_size) != length) return EIO;
   return 0;
 }
 
@@ -381,7 +398,16 @@ void RealFileSystemDir::removeStaleCopies(const Resolved& folder, const std::vec
 }
 
 void RealFileSystemDir::writeFile(const VirtualFile& file, std::optional<std::string_view> path) {
-  std::string normalized = normalizeGamePath(path.value_or(file.filename()));
+  std::span<const uint8_t> bytes = file.getBytes();
+  writeStream(path.value_or(file.filename()), bytes.size(), [bytes](uint64_t offset, std::span<uint8_t> out) {
+    size_t count = static_cast<size_t>(std::min<uint64_t>(out.size(), bytes.size() - offset));
+    std::memcpy(out.data(), bytes.data() + offset, count);
+    return count;
+  });
+}
+
+void RealFileSystemDir::writeStream(std::string_view path, uint64_t size, const ChunkReader& read) {
+  std::string normalized = normalizeGamePath(path);
   auto [folderPath, leafView] = splitParent(normalized);
   std::string leaf(leafView);
   if (parsePartName(leaf)) throw NameNotAllowedError("File name " + quotedName(leaf) + " is not allowed");
@@ -393,27 +419,30 @@ void RealFileSystemDir::writeFile(const VirtualFile& file, std::optional<std::st
                   (existing->isLink ? "link" : "directory") + " of that name exists in " +
                   quotedName(displayFolder()));
   }
-  std::span<const uint8_t> bytes = file.getBytes();
-  std::vector<std::pair<std::string, std::span<const uint8_t>>> pieces;
-  if (bytes.size() <= partSize_) {
-    pieces.emplace_back(leaf, bytes);
+  struct Piece {
+    std::string name;
+    uint64_t start, length;
+  };
+  std::vector<Piece> pieces;
+  if (size <= partSize_) {
+    pieces.push_back({leaf, 0, size});
   } else {
-    for (uint64_t offset = 0, number = 0; offset < bytes.size(); offset += partSize_, ++number) {
-      pieces.emplace_back(partName(leaf, static_cast<int>(number)),
-                          bytes.subspan(offset, std::min<uint64_t>(partSize_, bytes.size() - offset)));
+    for (uint64_t offset = 0, number = 0; offset < size; offset += partSize_, ++number) {
+      pieces.push_back(
+          {partName(leaf, static_cast<int>(number)), offset, std::min<uint64_t>(partSize_, size - offset)});
     }
   }
   std::vector<std::string> written;
-  for (const auto& [pieceName, pieceBytes] : pieces) {
-    fs::path temporary = folder.path / temporaryName(pieceName);
-    int err = writeNewFile(temporary, pieceBytes);
-    if (err == 0 && ::rename(temporary.c_str(), (folder.path / pieceName).c_str()) != 0) err = errno;
+  for (const Piece& piece : pieces) {
+    fs::path temporary = folder.path / temporaryName(piece.name);
+    int err = writeNewFile(temporary, piece.start, piece.length, read);
+    if (err == 0 && ::rename(temporary.c_str(), (folder.path / piece.name).c_str()) != 0) err = errno;
     if (err != 0) {
       ::unlink(temporary.c_str());
       invalidate(folder.relative);
       throwWriteFailure(err, normalized, displayFolder());
     }
-    written.push_back(pieceName);
+    written.push_back(piece.name);
   }
   // Only now that the new copy is complete do the old spellings and parts go.
   removeStaleCopies(folder, written, leaf);

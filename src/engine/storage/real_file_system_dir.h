@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,11 @@ class RealFileSystemDir final : public GameDirectory {
   // folder), writes into a temporary file, checks the byte count and renames
   // it into place. Throws StorageQuotaError, NameNotAllowedError or IOError.
   void writeFile(const VirtualFile& file, std::optional<std::string_view> path = {});
+  // Fills `out` with the bytes at `offset`; returns how many (0 only when the source has ended).
+  using ChunkReader = std::function<size_t(uint64_t offset, std::span<uint8_t> out)>;
+  // The same, reading `size` bytes from `read` a chunk at a time; a source
+  // that ends early fails the write and leaves the old file in place.
+  void writeStream(std::string_view path, uint64_t size, const ChunkReader& read);
   // Removes the file (and its parts); a missing file is ignored.
   void deleteFile(std::string_view path, std::optional<bool> caseSensitive = {});
 

@@ -128,35 +128,11 @@ UniqueFd openFolderAt(int folderFd, const std::string& name, std::error_code& er
   return fd;
 }
 
-UniqueFd openFileBeneath(int rootFd, std::span<const std::string> components, std::error_code& error) {
-  if (components.empty()) {
-    error = notARegularFileError();
-    return {};
-  }
-  UniqueFd folder;
-  int current = rootFd;
-  for (const std::string& name : components.first(components.size() - 1)) {
-    folder = openFolderAt(current, name, error);
-    if (error) return {};
-    current = folder.get();
-  }
-  // Non-blocking, so an entry swapped for a FIFO cannot hang the open.
-  UniqueFd file(::openat(current, components.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-  if (!file) {
-    error = lastOsError();
-    return {};
-  }
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) {
-    error = lastOsError();
-    return {};
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = notARegularFileError();
-    return {};
-  }
-  int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+UniqueFd openFileAt(int folderFd, const std::string& name, std::error_code& error) {
+  // Non-blocking, so an entry swapped for a FIFO cannot hang the open (for a
+  // regular file the flag changes nothing).
+  UniqueFd file(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!file) error = lastOsError();
   return file;
 }
 
@@ -178,6 +154,14 @@ std::error_code createFolders(const std::string& path) {
 }
 
 int FolderMaker::open(std::span<const std::string> components, std::error_code& error) {
+  return walkTo(components, true, error);
+}
+
+int FolderMaker::openExisting(std::span<const std::string> components, std::error_code& error) {
+  return walkTo(components, false, error);
+}
+
+int FolderMaker::walkTo(std::span<const std::string> components, bool create, std::error_code& error) {
   if (components.empty()) return root_.get();
   std::string key;
   for (const std::string& name : components) key.append(name).push_back('/');
@@ -187,7 +171,7 @@ int FolderMaker::open(std::span<const std::string> components, std::error_code& 
   UniqueFd folder;
   int current = root_.get();
   for (const std::string& name : components) {
-    if (::mkdirat(current, name.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (create && ::mkdirat(current, name.c_str(), 0755) != 0 && errno != EEXIST) {
       error = lastOsError();
       return -1;
     }
@@ -257,22 +241,36 @@ uint64_t sizeOf(int fd, const std::string& context) {
 }  // namespace
 
 void copyFileExactly(int from, int to, uint64_t expectedSize, const std::string& context) {
-  if (sizeOf(from, context) != expectedSize) failChanged(context, expectedSize);
+  struct stat source {};
+  if (::fstat(from, &source) != 0) failWithOsError(context, lastOsError());
+  if (!S_ISREG(source.st_mode)) failWithOsError(context, notARegularFileError());
+  if (static_cast<uint64_t>(source.st_size) != expectedSize) failChanged(context, expectedSize);
   const off_t end = static_cast<off_t>(expectedSize);
   // Only the parts that hold data are copied; holes stay holes, as cp keeps them.
+  off_t dataEnd = 0;
   for (off_t offset = 0; offset < end;) {
-    off_t dataStart = ::lseek(from, offset, SEEK_DATA);
-    if (dataStart < 0 && errno == ENXIO) break;
-    if (dataStart < 0) dataStart = offset;
-    if (dataStart >= end) break;
-    off_t dataEnd = ::lseek(from, dataStart, SEEK_HOLE);
-    if (dataEnd < 0 || dataEnd > end) dataEnd = end;
-    if (!copyRange(from, to, dataStart, static_cast<uint64_t>(dataEnd - dataStart), context)) {
-      failChanged(context, expectedSize);
+    off_t holeStart = ::lseek(from, offset, SEEK_HOLE);
+    if (holeStart < 0 || holeStart > end) holeStart = end;
+    if (holeStart > offset) {
+      if (!copyRange(from, to, offset, static_cast<uint64_t>(holeStart - offset), context)) {
+        failChanged(context, expectedSize);
+      }
+      dataEnd = holeStart;
     }
-    offset = dataEnd;
+    if (holeStart >= end) break;
+    off_t nextData = ::lseek(from, holeStart, SEEK_DATA);
+    if (nextData < 0 && errno == ENXIO) break;  // the rest is a hole
+    // A file system that cannot tell: the rest is copied as data.
+    if (nextData <= holeStart) {
+      if (!copyRange(from, to, holeStart, static_cast<uint64_t>(end - holeStart), context)) {
+        failChanged(context, expectedSize);
+      }
+      dataEnd = end;
+      break;
+    }
+    offset = nextData;
   }
-  if (::ftruncate(to, end) != 0) failWithOsError(context, lastOsError());
+  if (dataEnd < end && ::ftruncate(to, end) != 0) failWithOsError(context, lastOsError());
   if (sizeOf(from, context) != expectedSize) failChanged(context, expectedSize);
   uint64_t copied = sizeOf(to, context);
   if (copied != expectedSize) {

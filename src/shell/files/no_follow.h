@@ -38,9 +38,9 @@ std::vector<std::string> listFolderNames(int folderFd, std::error_code& error);
 
 // Opens `name` inside `folderFd` as a folder, not following a link.
 UniqueFd openFolderAt(int folderFd, const std::string& name, std::error_code& error);
-// Opens the regular file at `components` below `rootFd` for reading; no
-// component may be a link.
-UniqueFd openFileBeneath(int rootFd, std::span<const std::string> components, std::error_code& error);
+// Opens `name` inside `folderFd` for reading, not following a link
+// (copyFileExactly checks that it is a regular file).
+UniqueFd openFileAt(int folderFd, const std::string& name, std::error_code& error);
 
 // Creates `name` in `folderFd` as a new file for writing (fails if anything
 // of that name exists).
@@ -52,23 +52,28 @@ std::error_code createFolderExclusively(const std::string& path);
 // Creates `path` and its missing ancestors (like mkdir -p).
 std::error_code createFolders(const std::string& path);
 
-// Opens (creating what is missing) nested folders below one root, keeping the
+// Opens nested folders below one root without following links, keeping the
 // last one open because files usually arrive folder by folder.
 class FolderMaker {
  public:
   explicit FolderMaker(UniqueFd root) : root_(std::move(root)) {}
-  // The folder at `components` below the root; the descriptor stays owned here
-  // and is valid until the next call.
+  // The folder at `components` below the root, creating what is missing; the
+  // descriptor stays owned here and is valid until the next call.
   int open(std::span<const std::string> components, std::error_code& error);
+  // The same without creating anything.
+  int openExisting(std::span<const std::string> components, std::error_code& error);
 
  private:
+  int walkTo(std::span<const std::string> components, bool create, std::error_code& error);
+
   UniqueFd root_;
   std::string cachedKey_;
   UniqueFd cached_;
 };
 
-// Copies exactly `expectedSize` bytes from `from` to `to` and checks that the
-// source neither ended early nor grew, and that the copy has that size.
+// Copies exactly `expectedSize` bytes from the regular file `from` to `to`
+// and checks that the source neither ended early nor grew, and that the copy
+// has that size.
 // Failures throw ShellError(context + reason).
 void copyFileExactly(int from, int to, uint64_t expectedSize, const std::string& context);
 

@@ -14,6 +14,7 @@
 #include "shell/files/folder_walk.h"
 #include "shell/files/no_follow.h"
 #include "shell/files/os_error.h"
+#include "shell/files/tree_copy.h"
 #include "shell/game_import/game_manifest.h"
 #include "shell/game_import/game_root.h"
 #include "shell/import_limits.h"
@@ -129,25 +130,13 @@ void requireGameFiles(const std::vector<SourceRecord>& records) {
 void copyRecords(const std::string& sourceRoot, const std::string& staging,
                  const std::vector<SourceRecord>& records, uint64_t totalBytes,
                  const ProgressListener& progress) {
-  std::error_code error;
-  UniqueFd sourceFd = openFolder(sourceRoot, error);
-  if (error) failWithOsError("Could not read " + sourceRoot + ": ", error);
-  UniqueFd stagingFd = openFolder(staging, error);
-  if (error) failWithOsError("Could not create game-resource folder: ", error);
-  FolderMaker folders(std::move(stagingFd));
+  TreeCopier copier(sourceRoot, staging, "Could not create game-resource folder: ");
   ImportProgress done{
       .stage = ImportProgress::Stage::Copying, .totalFiles = records.size(), .totalBytes = totalBytes};
   report(progress, done);
   for (const SourceRecord& record : records) {
-    const std::vector<std::string>& target = record.finalComponents;
-    int folderFd = folders.open(std::span(target).first(target.size() - 1), error);
-    if (error) failWithOsError("Could not create game-resource folder: ", error);
-    std::string context = "Could not copy " + record.walkPath + ": ";
-    UniqueFd from = openFileBeneath(sourceFd.get(), record.file.names, error);
-    if (error) failWithOsError(context, error);
-    UniqueFd to = createNewFileAt(folderFd, target.back(), error);
-    if (error) failWithOsError(context, error);
-    copyFileExactly(from.get(), to.get(), record.file.size, context);
+    copier.copy(record.file.names, record.finalComponents, record.file.size,
+                "Could not copy " + record.walkPath + ": ");
     ++done.doneFiles;
     done.doneBytes += record.file.size;
     report(progress, done);

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "shell/files/no_follow.h"
 #include "shell/files/os_error.h"
+#include "shell/files/tree_copy.h"
 #include "shell/import_limits.h"
 #include "shell/mod_import/imported_path.h"
 #include "shell/mod_import/mod_sources.h"
@@ -62,11 +63,7 @@ std::string fillFromModFolder(const std::string& sourcePath, const std::string& 
   if (files.empty()) throw ShellError("The selected mod folder contains no readable files.");
   if (totalBytes > kMaxImportTotalBytes) throw ShellError("The selected mod folder is larger than 8 GiB.");
 
-  UniqueFd sourceFd = openFolder(folder, error);
-  if (error) failWithOsError("Could not read " + folder + ": ", error);
-  UniqueFd stagingFd = openFolder(staging, error);
-  if (error) failWithOsError("Could not create mod folder: ", error);
-  FolderMaker folders(std::move(stagingFd));
+  TreeCopier copier(folder, staging, "Could not create mod folder: ");
   std::set<std::string> seen;
   ImportProgress done{
       .stage = ImportProgress::Stage::Copying, .totalFiles = files.size(), .totalBytes = totalBytes};
@@ -74,14 +71,7 @@ std::string fillFromModFolder(const std::string& sourcePath, const std::string& 
     if (!seen.insert(text::toLowerAscii(entry.path)).second) {
       throw ShellError("Case-insensitive filename collision: " + entry.path);
     }
-    int parent = folders.open(std::span(entry.segments).first(entry.segments.size() - 1), error);
-    if (error) failWithOsError("Could not create mod folder: ", error);
-    std::string context = "Could not copy " + entry.path + ": ";
-    UniqueFd from = openFileBeneath(sourceFd.get(), entry.file.names, error);
-    if (error) failWithOsError(context, error);
-    UniqueFd to = createNewFileAt(parent, entry.segments.back(), error);
-    if (error) failWithOsError(context, error);
-    copyFileExactly(from.get(), to.get(), entry.file.size, context);
+    copier.copy(entry.file.names, entry.segments, entry.file.size, "Could not copy " + entry.path + ": ");
     ++done.doneFiles;
     done.doneBytes += entry.file.size;
     report(progress, done);

@@ -1,6 +1,7 @@
-// Thousands of random mutations of a valid map and a valid CSF table: the
-// decoders either read them or reject them with their own error, never crash,
-// and never ask for more memory than the format's caps allow.
+// Thousands of random mutations of a valid map and a valid CSF table, and
+// random format patterns: the decoders either read them or reject them with
+// their own error, never crash, and never ask for more memory than the
+// format's caps allow.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -14,6 +15,8 @@
 #include "engine/data/formats/csf/csf_writer.h"
 #include "engine/data/formats/map/map_file.h"
 #include "engine/data/formats/map/map_writer.h"
+#include "engine/data/map_list/map_manifest.h"
+#include "engine/data/strings/printf_format.h"
 
 namespace veldrun {
 namespace {
@@ -154,6 +157,11 @@ TEST(HostileInput, MutatedMapsNeverCrashOrAllocateUnbounded) {
     }
     testing::AllocationProbe probe;
     try {
+      // The map list reads only [Basic] and [Waypoints] of the same file.
+      MapManifest::fromMapFile(VirtualFile::fromBytes(text, "fuzz.map"), {});
+    } catch (const Error&) {
+    }
+    try {
       MapFile map(text);
       map.decodePreviewImage();
       // Writing back is checked on the small maps; a giant one only costs time.
@@ -183,6 +191,23 @@ TEST(HostileInput, MutatedCsfTablesNeverCrashOrAllocateUnbounded) {
     CsfFile csf(VirtualFile::fromBytes(bytes, "fuzz.csf"));
     EXPECT_LE(csf.data.size(), labels.size() + 1);
     ASSERT_LT(probe.largestAllocation(), bytes.size() * 4 + 4096) << "round " << round;
+  }
+}
+
+TEST(HostileInput, RandomFormatPatternsStayBounded) {
+  static constexpr std::string_view kAlphabet = "%%%0123456789$.-+ #()namesdiufeEgGxXobcqlh";
+  Mutator mutator(99);
+  FormatArguments arguments{{FormatValue("text"), FormatValue(-12.5), FormatValue(7)}, {}};
+  arguments.named.insert("name", FormatValue("Tanya"));
+  for (int round = 0; round < 20000; ++round) {
+    std::string pattern;
+    for (size_t i = 0, n = 1 + mutator.below(12); i < n; ++i)
+      pattern += kAlphabet[mutator.below(kAlphabet.size())];
+    std::optional<std::string> out = formatPrintf(pattern, arguments);
+    // Widths and precisions are capped, so no placeholder can grow the text much.
+    if (out) {
+      ASSERT_LE(out->size(), pattern.size() * (kMaxFormatWidth + 64)) << pattern;
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/log.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/storage/engine_storage.h"
 #include "engine/storage/real_file_system_dir.h"
 #include "engine/storage/storage_errors.h"
 #include "support/test_paths.h"
@@ -135,6 +137,19 @@ TEST(RealFileSystemDir, FoldersListingAndDeletion) {
   dir.deleteFile("A.MIX");
   dir.deleteFile("missing.mix");
   EXPECT_FALSE(dir.containsFile("a.mix"));
+}
+
+TEST(EngineStorage, OpensTheStorageFolderUnderTheDataRoot) {
+  testing::TempDir dataRoot;
+  LogCapture log;
+  RealFileSystemDir storage = openEngineStorage(dataRoot.path());
+  EXPECT_TRUE(fs::is_directory(dataRoot / "storage"));
+  EXPECT_TRUE(fs::is_empty(dataRoot / "storage"));  // the test file is gone again
+  EXPECT_TRUE(log.contains("Storage adapter \"native\" loaded successfully."));
+  // A file where the folder should be leaves no storage.
+  testing::TempDir blocked;
+  writeRaw(blocked / "storage", "not a folder");
+  EXPECT_THROW(openEngineStorage(blocked.path()), NoStorageError);
 }
 
 }  // namespace

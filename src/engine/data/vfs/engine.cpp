@@ -4,6 +4,8 @@
 
 #include "common/log.h"
 #include "common/text.h"
+#include "engine/data/formats/audio/audio_bag_file.h"
+#include "engine/data/formats/ini/ini_source_loader.h"
 #include "engine/data/io_errors.h"
 #include "engine/data/vfs/game_path.h"
 
@@ -39,8 +41,11 @@ void Engine::initVfs(const GameProfile& profile) {
   profile_ = &profile;
   edition_ = profile.edition;
   vfs_ = std::make_unique<VirtualFileSystem>(rfs_, settings_.mixPublicKey);
+  vfs_->setAudioBagFactory(makeAudioBagArchive);
+  // A fresh loader per file system, so no include graph outlives its VFS.
+  if (!customIniSourceLoader_) iniSourceLoader_ = makeEngineIniSourceLoader();
   clearCaches();
-  iniCache_.bind(vfs_.get());
+  for (ResourceCache* cache : caches_) cache->bind(vfs_.get());
   musicDirectory_ = storageFolder(settings_.musicFolder, rfs_ != nullptr);
   tauntDirectory_ = storageFolder(settings_.tauntFolder, false);
   theaterArchives_.clear();
@@ -112,6 +117,7 @@ IniFile Engine::getSoundIni() {
 
 void Engine::registerCache(ResourceCache* cache) {
   if (std::find(caches_.begin(), caches_.end(), cache) == caches_.end()) caches_.push_back(cache);
+  if (vfs_) cache->bind(vfs_.get());
 }
 
 void Engine::unregisterCache(ResourceCache* cache) {
@@ -177,6 +183,7 @@ void Engine::prepareMatchContent(const std::function<void(Engine&)>& loadRules) 
 
 void Engine::destroy() {
   clearCaches();
+  for (ResourceCache* cache : caches_) cache->bind(nullptr);
   theaterArchives_.clear();
   sideArchives_.clear();
   preparedEpoch_.reset();

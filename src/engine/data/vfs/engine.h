@@ -54,7 +54,11 @@ class Engine {
   const std::optional<std::string>& activeMod() const { return mod_; }
 
   // INI files.
-  void setIniSourceLoader(IniSourceLoader loader) { iniSourceLoader_ = std::move(loader); }
+  // Replaces the effective-INI loader (includes resolved) that initVfs sets up.
+  void setIniSourceLoader(IniSourceLoader loader) {
+    iniSourceLoader_ = std::move(loader);
+    customIniSourceLoader_ = true;
+  }
   // The effective INI, else the cached one, else an empty file with a warning.
   IniFile getIni(std::string_view name);
   // Throws Error when the VFS does not hold it.
@@ -112,6 +116,7 @@ class Engine {
   GameEdition edition_ = GameEdition::RedAlert2;
   std::optional<std::string> mod_;
   IniSourceLoader iniSourceLoader_;
+  bool customIniSourceLoader_ = false;
   LazyResourceCollection<IniFile> iniCache_;
   std::vector<ResourceCache*> caches_;
   std::shared_ptr<const GameDirectory> musicDirectory_;

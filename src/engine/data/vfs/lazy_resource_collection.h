@@ -19,6 +19,8 @@ namespace veldrun {
 class ResourceCache {
  public:
   virtual ~ResourceCache() = default;
+  // The Engine points every registered cache at each new VFS (null when it forgets it).
+  virtual void bind(const VirtualFileSystem* vfs) { (void)vfs; }
   virtual void clear(std::string_view name) = 0;
   virtual void clearAll() = 0;
   // Drops every decoding read from the archive mounted as `archive`; returns how many.
@@ -32,7 +34,7 @@ class LazyResourceCollection final : public ResourceCache {
 
   explicit LazyResourceCollection(Factory factory) : factory_(std::move(factory)) {}
 
-  void bind(const VirtualFileSystem* vfs) { vfs_ = vfs; }
+  void bind(const VirtualFileSystem* vfs) override { vfs_ = vfs; }
 
   // The cached decoding, or the file decoded now; null when absent (warned)
   // or undecodable (warned).

@@ -31,6 +31,10 @@ std::shared_ptr<MemDirectory> yrInstallation() {
            mixOf({{"rulesmd.ini", "[General]\nName=archive\n"}, {"sidec01.mix", mixOf({{"side.shp", "s"}})}}))
       .add("INI/rulesmd.ini", "[General]\nName=loose\n")
       .add("expandmd01.mix", mixOf({{"extra.ini", "[X]\n"}}))
+      .add("artmd.ini", "[#include]\n1=artextra.ini\n[Art]\nA=1\n")
+      .add("artextra.ini", "[Art]\nB=2\n")
+      .add("audio.bag", "not a bank")
+      .add("audio.idx", "not an index")
       .add("music/intro.mp3", "mp3");
   return dir;
 }
@@ -68,6 +72,12 @@ TEST(GameResMount, WholeSequenceLayersTheInstallation) {
   ASSERT_TRUE(vfs.hasArchive("engine-resources"));
   EXPECT_EQ(vfs.getArchiveDescriptor("engine-resources")->layer, ResourceLayer::ExtensionRuntime);
   EXPECT_TRUE(log.contains("Skipping mix CRC check (native shell: seeder verifies sizes)."));
+  // Audio banks go to the bank reader; this one is broken and only logged.
+  EXPECT_TRUE(log.contains("Failed to add BAG file \"audio.bag\":"));
+  // INI files come with their include chain resolved.
+  IniFile art = engine.getIni("artmd.ini");
+  EXPECT_EQ(art.getSection("Art")->getString("A"), "1");
+  EXPECT_EQ(art.getSection("Art")->getString("B"), "2");
   ASSERT_NE(engine.musicDirectory(), nullptr);
   EXPECT_TRUE(engine.musicDirectory()->containsFile("intro.mp3"));
 }

@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
 
-namespace veldrun {
+namespace veldrun::ini {
 
 namespace {
 
@@ -164,6 +164,27 @@ std::shared_ptr<const EffectiveIni> IniSourceLoader::load(std::string_view name)
   IncludeWalk(vfs_, *result, result->assignments_).loadFile(*normalized);
   cache_.insert(key, result);
   return result;
+}
+
+}  // namespace veldrun::ini
+
+namespace veldrun {
+
+IniSourceLoader makeEngineIniSourceLoader() {
+  struct PerVfs {
+    const VirtualFileSystem* vfs = nullptr;
+    std::unique_ptr<ini::IniSourceLoader> loader;
+  };
+  auto state = std::make_shared<PerVfs>();
+  return [state](std::string_view name, const VirtualFileSystem& vfs) -> std::optional<IniFile> {
+    if (state->vfs != &vfs) {
+      state->vfs = &vfs;
+      state->loader = std::make_unique<ini::IniSourceLoader>(vfs);
+    }
+    std::shared_ptr<const ini::EffectiveIni> effective = state->loader->load(name);
+    if (!effective) return std::nullopt;
+    return effective->ini;
+  };
 }
 
 }  // namespace veldrun

@@ -13,9 +13,11 @@
 
 #include "common/ordered_map.h"
 #include "engine/data/formats/ini/ini_file.h"
+#include "engine/data/vfs/engine.h"
 #include "engine/data/vfs/virtual_file_system.h"
 
-namespace veldrun {
+// In namespace ini: the Engine's hook type of the same name lives in veldrun.
+namespace veldrun::ini {
 
 enum class IniIncludeProblem {
   Unsafe,     // ARES_INCLUDE_UNSAFE
@@ -92,5 +94,13 @@ class IniSourceLoader {
   uint64_t generation_ = 0;
   StringMap<std::shared_ptr<const EffectiveIni>> cache_;
 };
+
+}  // namespace veldrun::ini
+
+namespace veldrun {
+
+// The hook for Engine::setIniSourceLoader: effective INI files through one
+// ini::IniSourceLoader per virtual file system.
+IniSourceLoader makeEngineIniSourceLoader();
 
 }  // namespace veldrun

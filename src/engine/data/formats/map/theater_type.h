@@ -1,16 +1,4 @@
-// The six theaters a map can be set in.
+// The theater a map is set in: the one theater type of the theater tables.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
-namespace veldrun {
-
-enum class TheaterType { Temperate, Urban, Snow, Lunar, Desert, NewUrban };
-
-// "TEMPERATE", "newurban" and so on, case-insensitively.
-std::optional<TheaterType> parseTheaterType(std::string_view name);
-// "Temperate", "Urban", "Snow", "Lunar", "Desert", "NewUrban".
-std::string_view theaterTypeName(TheaterType theater);
-
-}  // namespace veldrun
+#include "engine/data/theater/theater_type.h"

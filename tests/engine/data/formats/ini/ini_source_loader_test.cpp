@@ -9,6 +9,13 @@
 namespace veldrun {
 namespace {
 
+using ini::EffectiveIni;
+using ini::IniIncludeDiagnostic;
+using ini::IniIncludeProblem;
+using ini::IniSourceNode;
+using ini::IniValueExplanation;
+using ini::kMaxIniIncludeDepth;
+
 class IniIncludes : public ::testing::Test {
  protected:
   void add(const std::string& name, const std::string& text) {
@@ -20,13 +27,13 @@ class IniIncludes : public ::testing::Test {
   std::vector<std::string> codes(const EffectiveIni& ini) const {
     std::vector<std::string> out;
     for (const IniIncludeDiagnostic& d : ini.graph.diagnostics)
-      out.emplace_back(iniIncludeProblemCode(d.problem));
+      out.emplace_back(ini::iniIncludeProblemCode(d.problem));
     return out;
   }
 
   std::shared_ptr<MemArchive> archive_ = std::make_shared<MemArchive>();
   VirtualFileSystem vfs_;
-  IniSourceLoader loader_{vfs_};
+  ini::IniSourceLoader loader_{vfs_};
 };
 
 TEST_F(IniIncludes, IncludedFilesOverrideTheirParentInOrder) {
@@ -109,6 +116,20 @@ TEST_F(IniIncludes, MissingRootsAndTheCache) {
   std::shared_ptr<const EffectiveIni> second = loader_.load("rules.ini");
   EXPECT_NE(second, first);
   EXPECT_EQ(second->ini.getSection("S")->getNumber("k"), 2);
+}
+
+TEST(EngineIni, GetIniResolvesIncludesThroughTheHook) {
+  Engine engine;
+  engine.initVfs(gameProfile("yr"));
+  auto archive = std::make_shared<MemArchive>();
+  archive->addFile("rulesmd.ini",
+                   VirtualFile::fromBytes(std::string("[#include]\n1=extra.ini\n[S]\nk=1\n"), "rulesmd.ini"));
+  archive->addFile("extra.ini", VirtualFile::fromBytes(std::string("[S]\nk=2\n"), "extra.ini"));
+  engine.vfs().addArchive(archive, "ra2md.mix");
+  engine.setIniSourceLoader(makeEngineIniSourceLoader());
+  EXPECT_EQ(engine.getIni("rulesmd.ini").getSection("S")->getNumber("k"), 2);
+  engine.initVfs(gameProfile("yr"));  // a new VFS gets its own loader
+  EXPECT_EQ(engine.getIni("rulesmd.ini").getSection("S"), nullptr);
 }
 
 }  // namespace

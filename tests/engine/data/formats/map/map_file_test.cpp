@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "common/log.h"
 #include "engine/data/formats/map/map_errors.h"
@@ -209,6 +210,22 @@ TEST(MapFile, LightingHousesAndCampaignFlags) {
   EXPECT_EQ(good->iq, std::nullopt);
   EXPECT_EQ(good->allies, std::vector<std::string>{"GoodGuy"});
   EXPECT_TRUE(good->fixedAlliance);
+}
+
+TEST(MapFile, FromStructuredDataWithArtOverrides) {
+  IniFile packs(buildMap());
+  nlohmann::json data = nlohmann::json::object();
+  for (const IniSection* section : packs.getOrderedSections()) {
+    nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [key, value] : section->entries()) entries[key] = std::get<std::string>(value);
+    data[section->name()] = entries;
+  }
+  data["ART"] = {{"GAPOWR", {{"Image", "NAPOWR"}}}};
+  MapFile map = MapFile::fromJson(data);
+  EXPECT_EQ(map.theaterType, TheaterType::Snow);
+  ASSERT_TRUE(map.artOverrides.has_value());
+  EXPECT_EQ(map.artOverrides->getSection("GAPOWR")->getString("Image"), "NAPOWR");
+  EXPECT_EQ(map.getSection("ART"), nullptr);
 }
 
 }  // namespace
