@@ -16,7 +16,7 @@ std::string valueText(const IniValue& value) {
   return joined;
 }
 
-KeyAssignment toAssignment(const IniAssignment& assignment, const VirtualFileSystem& vfs) {
+KeyAssignment toAssignment(const ini::IniAssignment& assignment, const VirtualFileSystem& vfs) {
   KeyAssignment result{assignment.file, 0, valueText(assignment.value), assignment.chain};
   if (std::optional<VirtualFileSystem::Found> found = vfs.findFile(assignment.file)) {
     std::span<const uint8_t> bytes = found->file.getBytes();
@@ -29,25 +29,25 @@ KeyAssignment toAssignment(const IniAssignment& assignment, const VirtualFileSys
 }  // namespace
 
 struct IncludeAwareIni::Loader {
-  IniSourceLoader loader;
+  ini::IniSourceLoader loader;
 };
 
 IncludeAwareIni::IncludeAwareIni(const VirtualFileSystem& vfs)
-    : vfs_(vfs), loader_(std::make_unique<Loader>(Loader{IniSourceLoader(vfs)})) {}
+    : vfs_(vfs), loader_(std::make_unique<Loader>(Loader{ini::IniSourceLoader(vfs)})) {}
 
 IncludeAwareIni::~IncludeAwareIni() = default;
 
 std::optional<IniFile> IncludeAwareIni::load(std::string_view name) {
-  std::shared_ptr<const EffectiveIni> effective = loader_->loader.load(name);
+  std::shared_ptr<const ini::EffectiveIni> effective = loader_->loader.load(name);
   if (!effective) return std::nullopt;
   return effective->ini;
 }
 
 std::vector<KeyAssignment> IncludeAwareIni::explain(std::string_view file, std::string_view section,
                                                     std::string_view key) {
-  std::shared_ptr<const EffectiveIni> effective = loader_->loader.load(file);
+  std::shared_ptr<const ini::EffectiveIni> effective = loader_->loader.load(file);
   if (!effective) return {};
-  IniValueExplanation explanation = effective->explain(section, key);
+  ini::IniValueExplanation explanation = effective->explain(section, key);
   std::vector<KeyAssignment> assignments;
   for (auto it = explanation.shadowed.rbegin(); it != explanation.shadowed.rend(); ++it) {
     assignments.push_back(toAssignment(*it, vfs_));
