@@ -8,6 +8,11 @@ target_compile_options(veldrun_flags INTERFACE
   -Wall -Wextra -Wpedantic
   # The simulation's numbers must be the same on every machine: no fused multiply-add.
   -ffp-contract=off)
+# GCC 12 at -O3 reports comparisons of std::vector contents as reads beyond
+# the maximum object size (a known false positive of its range analysis).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(veldrun_flags INTERFACE $<$<CONFIG:Release>:-Wno-stringop-overread>)
+endif()
 if(VELDRUN_WERROR)
   target_compile_options(veldrun_flags INTERFACE -Werror)
 endif()

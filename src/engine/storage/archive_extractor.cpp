@@ -68,19 +68,40 @@ int patternOf(archive_entry* entry, const std::vector<std::string>& patterns, st
   return -1;
 }
 
-std::vector<uint8_t> readMember(archive* reader, const std::string& name) {
-  std::vector<uint8_t> bytes;
-  uint8_t block[kReadBlock];
-  for (;;) {
-    la_ssize_t n = archive_read_data(reader, block, sizeof block);
-    if (n < 0)
-      throw IOError("The archive member " + quotedName(name) + " cannot be read: " +
-                    (archive_error_string(reader) ? archive_error_string(reader) : "unknown"));
-    if (n == 0) return bytes;
-    // The header's size may lie: the cap holds for what actually comes out.
-    checkExtractedFileSize(name, bytes.size() + static_cast<size_t>(n));
-    bytes.insert(bytes.end(), block, block + n);
+[[noreturn]] void throwUnreadable(archive* reader, const std::string& name) {
+  throw IOError("The archive member " + quotedName(name) + " cannot be read: " +
+                (archive_error_string(reader) ? archive_error_string(reader) : "unknown"));
+}
+
+// Streams the current member into `target` as `stored`. A member whose header
+// gives no size is read into memory first (under the cap). Returns its size.
+uint64_t extractMember(archive* reader, archive_entry* entry, const std::string& name,
+                       RealFileSystemDir& target, const std::string& stored) {
+  if (!archive_entry_size_is_set(entry)) {
+    std::vector<uint8_t> bytes;
+    uint8_t block[kReadBlock];
+    for (la_ssize_t n; (n = archive_read_data(reader, block, sizeof block)) != 0;) {
+      if (n < 0) throwUnreadable(reader, name);
+      checkExtractedFileSize(name, bytes.size() + static_cast<size_t>(n));
+      bytes.insert(bytes.end(), block, block + n);
+    }
+    target.writeFile(VirtualFile::fromBytes(bytes, stored), stored);
+    return bytes.size();
   }
+  uint64_t size = static_cast<uint64_t>(archive_entry_size(entry));
+  checkExtractedFileSize(name, size);
+  // Chunks are asked for in order, so the archive's own cursor serves them.
+  target.writeStream(stored, size, [&](uint64_t, std::span<uint8_t> out) -> size_t {
+    la_ssize_t n = archive_read_data(reader, out.data(), out.size());
+    if (n < 0) throwUnreadable(reader, name);
+    return static_cast<size_t>(n);
+  });
+  // What the header promised must be all there is.
+  uint8_t extra;
+  if (archive_read_data(reader, &extra, 1) != 0) {
+    throw IOError("The archive member " + quotedName(name) + " is longer than its header says");
+  }
+  return size;
 }
 
 }  // namespace
@@ -135,12 +156,10 @@ std::vector<std::vector<ExtractedFile>> extractArchiveMembers(const std::filesys
   while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
     int pattern = patternOf(entry, patterns, insideFolder, normalized);
     if (pattern < 0) continue;
-    std::vector<uint8_t> bytes = readMember(reader.get(), normalized);
-    written += bytes.size();
-    if (written > kMaxExtractedTotalSize) checkExtractionBudget(written, target.getNativeHandle());
     std::string stored = text::toLowerAscii(gamePathLeaf(normalized));
-    uint64_t size = bytes.size();
-    target.writeFile(VirtualFile::fromBytes(std::move(bytes), stored), stored);
+    uint64_t size = extractMember(reader.get(), entry, normalized, target, stored);
+    written += size;
+    if (written > kMaxExtractedTotalSize) checkExtractionBudget(written, target.getNativeHandle());
     extracted[static_cast<size_t>(pattern)].push_back({normalized, stored, size});
   }
   if (status != ARCHIVE_EOF) {
