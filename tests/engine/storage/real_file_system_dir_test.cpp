@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -56,6 +57,22 @@ TEST(RealFileSystemDir, WritingNeverDeletesAFolderOfTheSameName) {
   EXPECT_TRUE(fs::exists(temp / "Theme.mix" / "keep.txt"));
   EXPECT_THROW(dir.writeFile(bytesNamed("../escape.txt", "x")), GamePathError);
   EXPECT_FALSE(fs::exists(temp.path().parent_path() / "escape.txt"));
+}
+
+TEST(RealFileSystemDir, AShortSourceLeavesTheOldFile) {
+  testing::TempDir temp;
+  RealFileSystemDir dir(temp.path());
+  dir.writeFile(bytesNamed("a.mix", "old"));
+  std::string source = "new bytes";
+  auto shortReader = [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
+    if (offset >= 3) return 0;  // ends after three of the promised nine bytes
+    size_t n = std::min<size_t>(out.size(), 3 - offset);
+    std::memcpy(out.data(), source.data() + offset, n);
+    return n;
+  };
+  EXPECT_THROW(dir.writeStream("A.MIX", source.size(), shortReader), IOError);
+  EXPECT_EQ(readText(dir, "a.mix"), "old");
+  EXPECT_EQ(dir.getRawFiles(), std::vector<std::string>{"a.mix"});  // no temporary file is left
 }
 
 TEST(RealFileSystemDir, LargeFilesAreStoredAsContiguousParts) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/log.h"
+#include "common/text.h"
 #include "engine/data/base64.h"
 #include "engine/data/crc32.h"
 #include "engine/data/io_errors.h"
@@ -60,6 +61,13 @@ TEST(MixHash, PadsIncompleteGroupsAndIgnoresCase) {
   EXPECT_EQ(hashFilename("rules.ini"), hashFilename("RULES.INI"));
   // The id every community tool gives its name list.
   EXPECT_EQ(hashFilename(kLocalMixDatabaseName), 0x366E051Fu);
+  // Only 'a' to 'z' change case, whatever the other bytes are.
+  for (int c = 1; c < 256; ++c) {
+    std::string name = {static_cast<char>(c), 'a', static_cast<char>(255 - c), 'z'};
+    std::string upper;
+    for (char ch : name) upper.push_back(text::asciiUpper(ch));
+    ASSERT_EQ(hashFilename(name), Crc32::calculateCrc(upper)) << c;
+  }
   std::string longName(300, 'x');
   EXPECT_EQ(hashFilename(longName), Crc32::calculateCrc(std::string(300, 'X')));
 }
