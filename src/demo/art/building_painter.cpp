@@ -76,13 +76,17 @@ IsoScene bibScene(Foundation f, uint32_t seed) {
   return scene;
 }
 
-IndexedImage lampFrame(const std::vector<Lamp>& lamps, const Scratch& s, int frame) {
+// Lamps blink in turn; damaged ones flicker red at random.
+IndexedImage lampFrame(const std::vector<Lamp>& lamps, const Scratch& s, int frame, bool damaged,
+                       uint32_t seed) {
   IndexedImage image = s.blank();
   for (size_t i = 0; i < lamps.size(); ++i) {
-    if ((frame + static_cast<int>(i) * 3) % kLampAnimFrames >= kLampAnimFrames / 2) continue;
+    const bool lit = damaged ? (hashCoords(seed, frame, static_cast<int>(i)) & 3) == 0
+                             : (frame + static_cast<int>(i) * 3) % kLampAnimFrames < kLampAnimFrames / 2;
+    if (!lit) continue;
+    const uint8_t colour = damaged ? palette_index::kLampRed : lamps[i].colour;
     const PixelPos p = projectToPixel(lamps[i].position, s.originX, s.originY);
-    for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}})
-      image.set(p.x + dx, p.y + dy, lamps[i].colour);
+    for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}}) image.set(p.x + dx, p.y + dy, colour);
     image.set(p.x, p.y, palette_index::kWhite);
   }
   return image;
@@ -135,9 +139,12 @@ BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation) {
   }
   art.buildup = buildup.finish();
 
-  SheetBuilder lamps(scratch.originX, scratch.originY);
-  for (int i = 0; i < kLampAnimFrames; ++i) lamps.add(lampFrame(blueprint.lamps, scratch, i));
-  art.lamps = lamps.finish();
+  for (bool damagedLamps : {false, true}) {
+    SheetBuilder lamps(scratch.originX, scratch.originY);
+    for (int i = 0; i < kLampAnimFrames; ++i)
+      lamps.add(lampFrame(blueprint.lamps, scratch, i, damagedLamps, seed));
+    (damagedLamps ? art.lampsDamaged : art.lamps) = lamps.finish();
+  }
   return art;
 }
 
