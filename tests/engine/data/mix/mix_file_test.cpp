@@ -217,6 +217,35 @@ TEST(MixFile, MembersAreWindowsOntoTheArchive) {
   EXPECT_EQ(second.readAsString(), "0123456789");
 }
 
+TEST(MixFile, DamagedArchivesNeverCrash) {
+  LogCapture quiet;  // truncation warnings are expected here
+  MixWriter writer;
+  writer.add("a.ini", "[A]").add("b.shp", std::string(300, 'b')).add("c.pal", std::string(768, 'c'));
+  for (MixLayout layout : {MixLayout::Old, MixLayout::Plain, MixLayout::Encrypted}) {
+    std::vector<uint8_t> good = writer.write({layout, false, &testKeyPair(), {}, true});
+    uint32_t seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+      std::vector<uint8_t> bytes = good;
+      for (int flips = 0; flips < 4; ++flips) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[(seed >> 8) % bytes.size()] = static_cast<uint8_t>(seed >> 24);
+      }
+      if (round % 3 == 0) bytes.resize((seed >> 4) % bytes.size());
+      try {
+        MixFile mix = readMix(bytes);
+        for (const MixEntry& entry : mix.entries()) {
+          try {
+            mix.openFileByHash(entry.hash, "member").readAsString();
+          } catch (const MixFormatError&) {
+          }
+        }
+        readLocalMixDatabase(mix);
+      } catch (const MixFormatError&) {
+      }
+    }
+  }
+}
+
 TEST(MixKey, StandardKeyAndDerLengthForms) {
   auto standard = MixPublicKey::standard();
   EXPECT_EQ(standard->inputBlockSize(), 40u);
