@@ -107,12 +107,12 @@ BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation) {
   const IndexedImage normal = renderPicture(blueprint.scene, scratch);
   const IndexedImage shadow = renderShadow(blueprint.scene, scratch);
   // Damaged: the roof line broken open, scorched and holed.
-  IndexedImage damaged = renderPicture(blueprint.scene, scratch, {top - top / 8, top / 4, seed});
-  applyDamage(damaged, seed, {});
+  IndexedImage damaged = renderPicture(blueprint.scene, scratch, {top - top / 16, top / 6, seed});
+  applyDamage(damaged, seed, {80, 28, true});
   const IsoScene rubble = rubbleScene(foundation, seed);
   SheetBuilder main(scratch.originX, scratch.originY);
   main.add(normal, shadow);
-  main.add(damaged, renderShadow(blueprint.scene.clampedTo(top - top / 8), scratch));
+  main.add(damaged, renderShadow(blueprint.scene.clampedTo(top - top / 16), scratch));
   main.add(normal, shadow);
   main.add(renderPicture(rubble, scratch), scratch.blank());
   art.main = main.finish();
