@@ -60,7 +60,7 @@ class RulesSession {
     } else {
       mountGameResources(engine_, profile);
     }
-    source_ = std::make_unique<rules::EngineContentSource>(engine_, std::vector<std::string>{});
+    source_ = std::make_unique<rules::EngineContentSource>(engine_);
     combined_ = rules::prepareRulesIni(*source_);
     if (options.mode >= 0) {
       rules::GameModes modes = rules::readGameModes(*source_);

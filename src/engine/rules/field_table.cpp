@@ -13,6 +13,16 @@ nlohmann::json numberJson(double value) {
   return value;
 }
 
+nlohmann::json fieldJson(const Color& colour) {
+  return nlohmann::json::array({colour.r, colour.g, colour.b});
+}
+
+nlohmann::json fieldJson(const std::vector<Color>& colours) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const Color& colour : colours) out.push_back(fieldJson(colour));
+  return out;
+}
+
 nlohmann::json& jsonSlot(nlohmann::json& out, std::string_view field) {
   nlohmann::json* slot = &out;
   size_t dot;

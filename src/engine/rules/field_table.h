@@ -15,6 +15,7 @@
 
 #include "common/ordered_map.h"
 #include "engine/data/formats/ini/ini_section.h"
+#include "engine/data/formats/palette/color.h"
 #include "engine/rules/json_support.h"
 
 namespace veldrun::rules {
@@ -95,6 +96,8 @@ nlohmann::json fieldJson(const T& value) {
     return nlohmann::json(value);
   }
 }
+nlohmann::json fieldJson(const Color& colour);
+nlohmann::json fieldJson(const std::vector<Color>& colours);
 template <class T>
 nlohmann::json fieldJson(const std::optional<T>& value) {
   return value ? fieldJson(*value) : nlohmann::json(nullptr);

@@ -6,7 +6,7 @@
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "engine/rules/players/colors.h"
+#include "engine/data/formats/palette/player_colors.h"
 #include "engine/rules/rules_values.h"
 
 namespace veldrun::rules {
@@ -79,7 +79,8 @@ void Rules::readTypeLists() {
   };
   for (const auto& [registry, name] : required) registry->readList(requiredSection(name));
   for (const std::string& name : animationTypes.names()) animationNames.insert(name);
-  colors = readColors(requiredSection("Colors"));
+  requiredSection("Colors");
+  colors = readRulesColors(ini_);
   CountryList countries = readCountryTypes(requiredSection("Countries"));
   for (const auto& [number, name] : countries.entries) {
     countryTypes[number] = name;
@@ -457,17 +458,8 @@ const CountryRules& Rules::getNeutralCountry() const {
   throw RulesError("Missing neutral country. No country found with Civilian side");
 }
 
-std::vector<std::pair<std::string, RgbColour>> Rules::getMultiplayerColors() const {
-  std::vector<std::pair<std::string, RgbColour>> result;
-  for (std::string_view name : kMultiplayerColorNames) {
-    const RgbColour* colour = colors.find(name);
-    if (!colour) {
-      throw RulesError("Multiplayer color " + inQuotes(name) +
-                       " does not exist in the rules [Colors] section.");
-    }
-    result.emplace_back(name, *colour);
-  }
-  return result;
+std::vector<std::pair<std::string, Color>> Rules::getMultiplayerColors() const {
+  return veldrun::getMultiplayerColors(colors);
 }
 
 const LandRules& Rules::getLandRules(LandType land) const {

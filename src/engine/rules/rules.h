@@ -14,6 +14,7 @@
 
 #include "common/ordered_map.h"
 #include "engine/data/formats/ini/ini_file.h"
+#include "engine/data/formats/palette/color.h"
 #include "engine/rules/ares/particles.h"
 #include "engine/rules/combat/armor_registry.h"
 #include "engine/rules/combat/colour_rule.h"
@@ -37,11 +38,6 @@ namespace veldrun::rules {
 // Records by name; the records never move once built.
 template <class Record>
 using RecordMap = CaseInsensitiveMap<std::unique_ptr<Record>>;
-
-// The fixed order of the multiplayer colours.
-inline constexpr std::array<std::string_view, 8> kMultiplayerColorNames = {
-    "Gold", "DarkRed", "DarkBlue", "DarkGreen", "Orange", "DarkSky", "Purple", "Magenta",
-};
 
 class Rules {
  public:
@@ -73,7 +69,7 @@ class Rules {
   ElevationModel elevationModel;
   MultiplayerDialogSettings mpDialogSettings;
   std::vector<std::pair<std::string, std::string>> powerups;  // [Powerups] entries
-  CaseInsensitiveMap<RgbColour> colors;
+  CaseInsensitiveMap<Color> colors;
 
   ArmorRegistry armorRegistry;
   SideRegistry sideRegistry;
@@ -111,7 +107,7 @@ class Rules {
   const CountryRules& getCountryByMultiplayerIndex(double index) const;
   const std::string& getCountryIdByMultiplayerIndex(double index) const;
   const CountryRules& getNeutralCountry() const;
-  std::vector<std::pair<std::string, RgbColour>> getMultiplayerColors() const;
+  std::vector<std::pair<std::string, Color>> getMultiplayerColors() const;
   const LandRules& getLandRules(LandType land) const;
   const TiberiumRules& getTiberium(int id) const;
   const SuperWeaponRules& getSuperWeapon(std::string_view name) const;

@@ -44,15 +44,15 @@ TEST(WeaponRules, RangeSpeedAndLaserThickness) {
 }
 
 TEST(ColourRule, FirstThreeNumbersRoundedAndClamped) {
-  EXPECT_EQ(parseColourRule("255,128,0"), (RgbColour{255, 128, 0}));
-  EXPECT_EQ(parseColourRule("300,-5,10.6"), (RgbColour{255, 0, 11}));
-  EXPECT_EQ(parseColourRule("(12, 34, 56) extra 78"), (RgbColour{12, 34, 56}));
+  EXPECT_EQ(parseColourRule("255,128,0"), (Color{255, 128, 0}));
+  EXPECT_EQ(parseColourRule("300,-5,10.6"), (Color{255, 0, 11}));
+  EXPECT_EQ(parseColourRule("(12, 34, 56) extra 78"), (Color{12, 34, 56}));
   EXPECT_FALSE(parseColourRule("10,20"));
   EXPECT_FALSE(parseColourRule(""));
-  EXPECT_EQ(weapon("LaserInnerColor=255,128,0\n").laserInnerColor, (RgbColour{255, 128, 0}));
+  EXPECT_EQ(weapon("LaserInnerColor=255,128,0\n").laserInnerColor, (Color{255, 128, 0}));
   EXPECT_FALSE(weapon("LaserInnerColor=1,2\n").laserInnerColor);
   EXPECT_FALSE(weapon("").aresWeaponVisuals.beamColor);
-  EXPECT_EQ(weapon("Bolt.Color2=1,2,3\n").aresWeaponVisuals.boltColors[1], (RgbColour{1, 2, 3}));
+  EXPECT_EQ(weapon("Bolt.Color2=1,2,3\n").aresWeaponVisuals.boltColors[1], (Color{1, 2, 3}));
 }
 
 TEST(WeaponRules, IvanBombFallsBackToCombatDamage) {

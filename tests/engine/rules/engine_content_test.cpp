@@ -33,7 +33,7 @@ struct MountedContent {
     for (const auto& [name, files] : archives) {
       engine.vfs().addArchive(archiveOf(files), name, ArchiveDescriptorFields::ofLayer(layer));
     }
-    source = std::make_unique<EngineContentSource>(engine, testing::kMinimalTheaterIniNames);
+    source = std::make_unique<EngineContentSource>(engine);
   }
   uint32_t hash() { return computeModHash(*source, readGameModes(*source)); }
 };

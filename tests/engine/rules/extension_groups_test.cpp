@@ -186,7 +186,7 @@ TEST(Particles, TypesFollowNextParticleChainsOnce) {
   ParticleCatalogue catalogue = ParticleCatalogue::read(ini);  // Spark -> Smoke -> Spark ends
   ASSERT_EQ(catalogue.types.size(), 2u);
   EXPECT_EQ(catalogue.findType("spark")->colorList.size(), 2u);
-  EXPECT_EQ(catalogue.findType("Spark")->startColor1, (RgbColour{1, 2, 3}));
+  EXPECT_EQ(catalogue.findType("Spark")->startColor1, (Color{1, 2, 3}));
   EXPECT_EQ(catalogue.findSystem("SmokeSys")->particle, 1);
   EXPECT_EQ(catalogue.findSystem("SparkSys")->particle, -1);
 }

@@ -159,10 +159,10 @@ TEST(RulesDatabase, CountriesSidesAndColours) {
   EXPECT_EQ(rules.sideRegistry.find("Nod")->legacySide, SideType::Nod);
   EXPECT_EQ(rules.sideRegistry.find("GDI")->uiName, "Name:Allies");
 
-  std::vector<std::pair<std::string, RgbColour>> colours = rules.getMultiplayerColors();
+  std::vector<std::pair<std::string, Color>> colours = rules.getMultiplayerColors();
   ASSERT_EQ(colours.size(), 8u);
   EXPECT_EQ(colours[0].first, "Gold");
-  EXPECT_EQ(*rules.colors.find("LightGrey"), (RgbColour{170, 170, 170}));
+  EXPECT_EQ(*rules.colors.find("LightGrey"), (Color{170, 170, 170}));
 
   testing::MinimalMatch noMagenta("[Colors]\nMagenta=\n");
   EXPECT_EQ(errorOf([&] { noMagenta.rules().getMultiplayerColors(); }),

@@ -30,7 +30,8 @@ inline std::string embeddedText(std::string_view name) {
 }
 
 // The theater files the content hash lists for Yuri's Revenge.
-inline const std::vector<std::string> kMinimalTheaterIniNames{"temperatmd.ini", "snowmd.ini", "urbanmd.ini"};
+inline const std::vector<std::string> kMinimalTheaterIniNames{
+    "temperatmd.ini", "snowmd.ini", "urbanmd.ini", "urbannmd.ini", "desertmd.ini", "lunarmd.ini"};
 
 // Every file of the minimal content (name, bytes): the game's rules, art and
 // AI files, a game-mode file, the engine's override files, the theater files
@@ -54,7 +55,6 @@ inline std::vector<std::pair<std::string, std::string>> minimalContentFiles() {
 inline std::unique_ptr<rules::MemoryContentSource> minimalContentSource() {
   auto source = std::make_unique<rules::MemoryContentSource>("yr");
   for (auto& [name, bytes] : minimalContentFiles()) source->setFile(name, bytes);
-  source->setTheaterIniNames(kMinimalTheaterIniNames);
   return source;
 }
 

@@ -35,8 +35,7 @@ std::optional<std::array<double, 3>> threeNumbers(std::string_view text) {
   return values;
 }
 
-std::optional<RgbColour> colour(const IniSection& s, std::string_view key,
-                                const std::optional<RgbColour>& current) {
+std::optional<Color> colour(const IniSection& s, std::string_view key, const std::optional<Color>& current) {
   std::optional<std::string> value = extensionText(s, key);
   if (!value) return current;
   std::optional<std::array<double, 3>> numbers = threeNumbers(*value);
@@ -45,17 +44,16 @@ std::optional<RgbColour> colour(const IniSection& s, std::string_view key,
 }
 
 // A sequence of parenthesised r,g,b triples.
-std::vector<RgbColour> colourList(const IniSection& s, std::string_view key,
-                                  const std::vector<RgbColour>& current) {
+std::vector<Color> colourList(const IniSection& s, std::string_view key, const std::vector<Color>& current) {
   std::optional<std::string> value = extensionText(s, key);
   if (!value) return current;
-  std::vector<RgbColour> colours;
+  std::vector<Color> colours;
   size_t open;
   size_t from = 0;
   while ((open = value->find('(', from)) != std::string::npos) {
     size_t close = value->find(')', open);
     if (close == std::string::npos) break;
-    if (std::optional<RgbColour> c =
+    if (std::optional<Color> c =
             parseColourRule(std::string_view(*value).substr(open + 1, close - open - 1))) {
       colours.push_back(*c);
     }

@@ -22,8 +22,8 @@ struct ParticleType {
   std::optional<double> endStateAI, startStateAI, stateAIAdvance, xVelocity, yVelocity, minZVelocity;
   std::optional<double> zVelocityRange, colorSpeed;
   std::optional<bool> translucent, deleteOnStateLimit;
-  std::vector<RgbColour> colorList;
-  std::optional<RgbColour> startColor1, startColor2;
+  std::vector<Color> colorList;
+  std::optional<Color> startColor1, startColor2;
 };
 
 struct ParticleSystemType {

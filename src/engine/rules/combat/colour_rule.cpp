@@ -47,7 +47,7 @@ int channel(double value) {
 
 }  // namespace
 
-std::optional<RgbColour> parseColourRule(std::string_view text) {
+std::optional<Color> parseColourRule(std::string_view text) {
   std::array<double, 3> components{};
   size_t pos = 0;
   for (double& component : components) {
@@ -55,15 +55,7 @@ std::optional<RgbColour> parseColourRule(std::string_view text) {
     if (!value) return std::nullopt;
     component = *value;
   }
-  return RgbColour{channel(components[0]), channel(components[1]), channel(components[2])};
-}
-
-void to_json(nlohmann::json& out, const RgbColour& colour) {
-  out = nlohmann::json::array({colour.r, colour.g, colour.b});
-}
-
-void from_json(const nlohmann::json& in, RgbColour& colour) {
-  colour = {in.at(0).get<int>(), in.at(1).get<int>(), in.at(2).get<int>()};
+  return Color::fromRgb(channel(components[0]), channel(components[1]), channel(components[2]));
 }
 
 }  // namespace veldrun::rules

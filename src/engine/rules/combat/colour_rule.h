@@ -5,19 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/data/formats/palette/color.h"
 
 namespace veldrun::rules {
 
-struct RgbColour {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const RgbColour&) const = default;
-};
-
 // Unset with fewer than three numbers.
-std::optional<RgbColour> parseColourRule(std::string_view text);
-
-void to_json(nlohmann::json& out, const RgbColour& colour);
-void from_json(const nlohmann::json& in, RgbColour& colour);
+std::optional<Color> parseColourRule(std::string_view text);
 
 }  // namespace veldrun::rules

@@ -13,8 +13,7 @@ namespace veldrun::rules {
 
 namespace {
 
-std::optional<RgbColour> colour(const IniSection& s, std::string_view key,
-                                const std::optional<RgbColour>& current) {
+std::optional<Color> colour(const IniSection& s, std::string_view key, const std::optional<Color>& current) {
   return s.has(key) ? parseColourRule(s.getString(key)) : current;
 }
 

@@ -17,14 +17,14 @@ namespace veldrun::rules {
 struct CombatDamageRules;
 
 struct AresWeaponVisuals {
-  std::optional<RgbColour> beamColor;
+  std::optional<Color> beamColor;
   double beamDuration = 15;
   double beamAmplitude = 40;
   bool beamIsHouseColor = false;
-  std::array<std::optional<RgbColour>, 3> boltColors;
+  std::array<std::optional<Color>, 3> boltColors;
   bool waveIsLaser = false;
   bool waveIsBigLaser = false;
-  std::optional<RgbColour> waveColor;
+  std::optional<Color> waveColor;
   bool waveIsHouseColor = false;
   bool waveReverseAgainstVehicles = false;
   bool waveReverseAgainstAircraft = false;
@@ -98,8 +98,8 @@ struct WeaponRules {
   bool isRadBeam = false;
   bool isSonic = false;
   double laserDuration = 0;
-  std::optional<RgbColour> laserInnerColor;
-  std::optional<RgbColour> laserOuterColor;
+  std::optional<Color> laserInnerColor;
+  std::optional<Color> laserOuterColor;
   double laserOuterSpread = 0;
   int laserThickness = 3;
   bool limboLaunch = false;

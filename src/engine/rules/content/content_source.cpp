@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/text.h"
+#include "engine/data/theater/theater_settings.h"
 #include "engine/rules/rules_errors.h"
 
 namespace veldrun::rules {
@@ -9,6 +10,14 @@ namespace veldrun::rules {
 std::string ContentSource::fileNameVariant(std::string_view name) {
   return resolveCanonicalFile(profile(), name,
                               [this](std::string_view candidate) { return fileExists(candidate); });
+}
+
+std::vector<std::string> ContentSource::theaterIniNames() const {
+  EngineType engine =
+      profile().edition == GameEdition::YurisRevenge ? EngineType::YurisRevenge : EngineType::RedAlert2;
+  std::vector<std::string> names;
+  for (const TheaterSettings& theater : theaterTable(engine)) names.push_back(theater.theaterIni);
+  return names;
 }
 
 std::string ContentSource::engineBaseFileName(std::string_view name) const {

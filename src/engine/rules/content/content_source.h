@@ -39,7 +39,7 @@ class ContentSource {
   // The active mod's name, or nothing.
   virtual std::optional<std::string> modName() const = 0;
   // The theater INI files of the edition, in theater order.
-  virtual std::vector<std::string> theaterIniNames() const = 0;
+  std::vector<std::string> theaterIniNames() const;
 
   // The profile's variant of a file name (rules.ini → rulesmd.ini).
   std::string fileNameVariant(std::string_view name);

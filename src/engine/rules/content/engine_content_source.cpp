@@ -4,8 +4,7 @@
 
 namespace veldrun::rules {
 
-EngineContentSource::EngineContentSource(Engine& engine, std::vector<std::string> theaterIniNames)
-    : engine_(engine), includes_(engine.vfs()), theaterIniNames_(std::move(theaterIniNames)) {}
+EngineContentSource::EngineContentSource(Engine& engine) : engine_(engine), includes_(engine.vfs()) {}
 
 std::optional<IniFile> EngineContentSource::findIni(std::string_view name) {
   return includes_.load(name);

@@ -17,8 +17,8 @@ namespace veldrun::rules {
 
 class EngineContentSource : public ContentSource {
  public:
-  // The engine's VFS must be set up; `theaterIniNames` are the edition's.
-  EngineContentSource(Engine& engine, std::vector<std::string> theaterIniNames);
+  // The engine's VFS must be set up.
+  explicit EngineContentSource(Engine& engine);
 
   std::optional<IniFile> findIni(std::string_view name) override;
   std::optional<std::vector<uint8_t>> readFile(std::string_view name) override;
@@ -27,12 +27,10 @@ class EngineContentSource : public ContentSource {
                                         std::string_view key) override;
   const GameProfile& profile() const override;
   std::optional<std::string> modName() const override;
-  std::vector<std::string> theaterIniNames() const override { return theaterIniNames_; }
 
  private:
   Engine& engine_;
   IncludeAwareIni includes_;
-  std::vector<std::string> theaterIniNames_;
 };
 
 }  // namespace veldrun::rules

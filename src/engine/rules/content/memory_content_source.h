@@ -18,7 +18,6 @@ class MemoryContentSource : public ContentSource {
   void setFile(std::string name, std::string bytes);
   void removeFile(std::string_view name);
   void setModName(std::optional<std::string> name) { modName_ = std::move(name); }
-  void setTheaterIniNames(std::vector<std::string> names) { theaterIniNames_ = std::move(names); }
 
   std::optional<IniFile> findIni(std::string_view name) override;
   std::optional<std::vector<uint8_t>> readFile(std::string_view name) override;
@@ -27,13 +26,11 @@ class MemoryContentSource : public ContentSource {
                                         std::string_view key) override;
   const GameProfile& profile() const override { return *profile_; }
   std::optional<std::string> modName() const override { return modName_; }
-  std::vector<std::string> theaterIniNames() const override { return theaterIniNames_; }
 
  private:
   const GameProfile* profile_;
   CaseInsensitiveMap<std::string> files_;
   std::optional<std::string> modName_;
-  std::vector<std::string> theaterIniNames_;
 };
 
 }  // namespace veldrun::rules
