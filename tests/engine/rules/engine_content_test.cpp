@@ -62,6 +62,22 @@ TEST(EngineContent, HashFollowsTheEffectiveFilesNotTheArchiveOrder) {
   EXPECT_NE(patched.hash(), hash);
 }
 
+TEST(EngineContent, MatchPreparationReloadsWhenTheContentChanges) {
+  MountedContent mounted({{"content.mix", testing::minimalContentFiles()}}, ResourceLayer::BaseGame);
+  RulesContent content;
+  prepareMatchContent(mounted.engine, content);
+  uint32_t first = content.getModHash();
+  MatchContent match = content.prepareMatch(*mounted.source, {});
+  EXPECT_EQ(match.rules->getBuilding("GACNST").cost, 3000);
+
+  Files patch{{"rulesbw.ini", testing::embeddedText("rulesbw.ini") + "[GACNST]\nCost=2500\n"}};
+  mounted.engine.vfs().addArchive(archiveOf(patch), "patch.mix",
+                                  ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch));
+  prepareMatchContent(mounted.engine, content);
+  EXPECT_NE(content.getModHash(), first);
+  EXPECT_EQ(content.prepareMatch(*mounted.source, {}).rules->getBuilding("GACNST").cost, 2500);
+}
+
 TEST(EngineContent, ExplainFollowsIncludesToTheLine) {
   Files content = testing::minimalContentFiles();
   for (auto& [name, bytes] : content) {

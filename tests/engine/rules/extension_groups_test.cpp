@@ -92,6 +92,11 @@ TEST_F(ExtensionFixture, AttachEffectSwitchesOnWithAnyKey) {
   EXPECT_EQ(unit.aresAttachEffect->duration, 0);
   EXPECT_EQ(unit.aresAttachEffect->speedMultiplier, 1);
 
+  IniFile single("[WH]\nAttachEffect.Duration=abc\n");
+  WarheadRules plain("WH", *single.getSection("WH"), match.rules().armorRegistry);
+  ASSERT_TRUE(plain.aresAttachEffect);
+  EXPECT_EQ(plain.aresAttachEffect->duration, 0);
+
   IniFile ini(
       "[WH]\nAttachEffect.Cumulative=t\nAttachEffect.Cloakable[]=y\nAttachEffect.ForceDecloak[]=y\n"
       "AttachEffect.ForceDecloak[]=n\n");
@@ -136,6 +141,28 @@ TEST_F(ExtensionFixture, GroupsWithTheirOwnReadingRules) {
   ASSERT_TRUE(veteran.aresVeterancy);
   EXPECT_TRUE(veteran.aresVeterancy->fromAirstrike);
   EXPECT_TRUE(veteran.aresVeterancy->fromPassengers);
+}
+
+TEST(BuildingExtensions, DegradeAndSelfHealGrants) {
+  testing::MinimalMatch match(
+      "[General]\nDegrade.Enabled=yes\nDegrade.AmountConsumer=3.9\nDegrade.Percentage=25%\n"
+      "InfantryGainSelfHeal=GAPILE\nInfantrySelfHealRate=2\n"
+      "[GAREFN]\nDegrade.Amount=7\n[GAPILE]\nUnitsGainSelfHeal=yes\n");
+  Rules& rules = match.rules();
+  EXPECT_EQ(effectiveDegrade(rules.getBuilding("GAPOWR"), rules.general.degradeRules).amount,
+            3);  // a consumer
+  EXPECT_EQ(effectiveDegrade(rules.getBuilding("GAWALL"), rules.general.degradeRules).amount,
+            0);  // no Power key
+  EffectiveDegrade refinery = effectiveDegrade(rules.getBuilding("GAREFN"), rules.general.degradeRules);
+  EXPECT_EQ(refinery.amount, 7);
+  EXPECT_EQ(refinery.percentage, 0.25);
+  EXPECT_EQ(effectiveDegrade(rules.getBuilding("GAREFN"), DegradeRules{}).amount, 0);  // disabled
+
+  AresSelfHealGrant barracks = effectiveSelfHealGrant(rules.getBuilding("GAPILE"), rules.general);
+  EXPECT_TRUE(barracks.infantryGainSelfHeal);  // named by the general list
+  EXPECT_TRUE(barracks.unitsGainSelfHeal);     // its own key
+  EXPECT_EQ(barracks.infantrySelfHealRate, 2);
+  EXPECT_FALSE(effectiveSelfHealGrant(rules.getBuilding("GAPOWR"), rules.general).infantryGainSelfHeal);
 }
 
 TEST_F(ExtensionFixture, PrismForwardingDefaultsFromTheGeneralRules) {

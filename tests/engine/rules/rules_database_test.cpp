@@ -240,6 +240,22 @@ TEST(RulesDatabase, ShortRadarListsArePaddedAtLoadTime) {
   EXPECT_TRUE(log.contains("RadarEventDurations lists 2 of 7 radar event types"));
 }
 
+TEST(RulesDatabase, PositionalListsAreCheckedAtLoadTime) {
+  LogCapture log;
+  testing::MinimalMatch match("[Radiation]\nRadColor=0,255\n[AudioVisual]\nChronoBeamColor=1,2,3,4\n");
+  EXPECT_TRUE(match.rules().radiation.radColor.empty());
+  EXPECT_TRUE(match.rules().audioVisual.chronoBeamColor.empty());
+  EXPECT_TRUE(log.contains("[Radiation] RadColor needs three numbers; ignoring it."));
+  EXPECT_EQ(testing::MinimalMatch().rules().radiation.radColor, (std::vector<double>{0, 255, 0}));
+}
+
+TEST(RulesDatabase, OversizedNumericKeysAreSkipped) {
+  testing::MinimalMatch match(
+      "[Countries]\n99999999999999999999=Neutral\n[Sides]\n99999999999999999999=Martians\n");
+  EXPECT_EQ(match.rules().countryTypes.size(), 6u);
+  EXPECT_EQ(match.rules().sideRegistry.sides().size(), 3u);
+}
+
 TEST(RulesDatabase, ParadropSquadsPairTypesWithCounts) {
   LogCapture log;
   testing::MinimalMatch match("[General]\nAllyParaDropInf=E1,ENGINEER,E2\nAllyParaDropNum=3,0\n");

@@ -5,6 +5,8 @@
 #include "common/text.h"
 #include "engine/rules/ares/techno_groups.h"
 #include "engine/rules/field_table.h"
+#include "engine/rules/global/general_rules.h"
+#include "engine/rules/objects/techno_rules.h"
 #include "engine/rules/rules_values.h"
 
 namespace veldrun::rules {
@@ -125,6 +127,40 @@ std::vector<std::string_view> selfHealGrantKeys() {
 }
 std::vector<std::string_view> damageParticleKeys() {
   return kDamageParticleFields.keys();
+}
+
+EffectiveDegrade effectiveDegrade(const TechnoRules& building, const DegradeRules& rules) {
+  EffectiveDegrade degrade;
+  if (!rules.enabled) return degrade;
+  const AresDegrade* own = building.aresBuilding ? &building.aresBuilding->degrade : nullptr;
+  bool consumer = building.ini && building.ini->has("Power");
+  double general = consumer ? rules.amountConsumer : rules.amountNormal;
+  degrade.amount = own && own->amount ? *own->amount : truncateToInteger(general);
+  if (own && own->percentage) {
+    degrade.percentage = own->percentage;
+  } else if (rules.percentage != 0) {
+    degrade.percentage = rules.percentage;
+  }
+  return degrade;
+}
+
+AresSelfHealGrant effectiveSelfHealGrant(const TechnoRules& building, const GeneralRules& general) {
+  AresSelfHealGrant grant = building.aresSelfHealGrant.value_or(AresSelfHealGrant{});
+  if (!general.aresGeneral) return grant;
+  const AresGeneral::SelfHeal& lists = general.aresGeneral->selfHeal;
+  auto names = [&](const std::vector<std::string>& list) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& name) { return text::equalsIgnoreCase(name, building.name); });
+  };
+  grant.infantryGainSelfHeal = grant.infantryGainSelfHeal || names(lists.infantryGainSelfHeal);
+  grant.unitsGainSelfHeal = grant.unitsGainSelfHeal || names(lists.unitsGainSelfHeal);
+  if (!building.aresSelfHealGrant || !building.ini->has("InfantrySelfHealRate")) {
+    grant.infantrySelfHealRate = lists.infantrySelfHealRate;
+  }
+  if (!building.aresSelfHealGrant || !building.ini->has("UnitsSelfHealRate")) {
+    grant.unitsSelfHealRate = lists.unitsSelfHealRate;
+  }
+  return grant;
 }
 
 SpyEffect readSpyEffect(const IniSection& section) {

@@ -412,6 +412,23 @@ nlohmann::json aresUnitJson(const AresUnit& group);
 nlohmann::json selfHealGrantJson(const AresSelfHealGrant& group);
 nlohmann::json damageParticlesJson(const AresDamageParticles& group);
 
+struct TechnoRules;
+struct DegradeRules;
+
+// A building's degrading: its own `Degrade.Amount`, else the general amount
+// for consumers (a building that sets `Power`) or for the others; nothing
+// while degrading is off. The percentage is its own, else the general one
+// when that is not 0.
+struct EffectiveDegrade {
+  int64_t amount = 0;
+  std::optional<double> percentage;
+};
+EffectiveDegrade effectiveDegrade(const TechnoRules& building, const DegradeRules& rules);
+
+// Whom a building lets heal: its own grant, or the general rules' lists that
+// name it; the rates are its own, else the general ones.
+AresSelfHealGrant effectiveSelfHealGrant(const TechnoRules& building, const GeneralRules& general);
+
 // The factory-plant cost: floor(cost * (1 - (1 - c) * m)), at least 0.
 double factoryPlantCost(double cost, double multiplier, double countryCostMultiplier);
 

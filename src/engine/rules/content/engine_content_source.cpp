@@ -1,6 +1,7 @@
 #include "engine/rules/content/engine_content_source.h"
 
 #include "engine/data/vfs/engine.h"
+#include "engine/rules/content/rules_content.h"
 
 namespace veldrun::rules {
 
@@ -32,6 +33,13 @@ const GameProfile& EngineContentSource::profile() const {
 
 std::optional<std::string> EngineContentSource::modName() const {
   return engine_.activeMod();
+}
+
+void prepareMatchContent(Engine& engine, RulesContent& content) {
+  engine.prepareMatchContent([&content](Engine& prepared) {
+    EngineContentSource source(prepared);
+    content.loadRules(source);
+  });
 }
 
 }  // namespace veldrun::rules

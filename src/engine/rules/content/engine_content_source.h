@@ -33,4 +33,10 @@ class EngineContentSource : public ContentSource {
   IncludeAwareIni includes_;
 };
 
+class RulesContent;
+
+// Match preparation on the hub: the deferred archives mounted and the rules
+// content loaded again whenever the content epoch or generation changed.
+void prepareMatchContent(Engine& engine, RulesContent& content);
+
 }  // namespace veldrun::rules

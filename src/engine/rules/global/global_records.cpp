@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/log.h"
 #include "common/text.h"
 #include "engine/rules/field_table.h"
 
@@ -207,6 +208,14 @@ const FieldTable<MultiplayerDialogSettings> kDialogFields{
     field<&MP::bridgeDestruction, presentBool<true>>("BridgeDestruction", "bridgeDestruction"),
 };
 
+// Colours the match reads by position: three numbers, else (with a warning
+// now rather than a failed lookup later) none.
+void keepOnlyTriples(const IniSection& section, std::string_view key, std::vector<double>& values) {
+  if (values.empty() || values.size() == 3) return;
+  log::warn("Rules", "[{}] {} needs three numbers; ignoring it.", section.name(), key);
+  values.clear();
+}
+
 }  // namespace
 
 AudioVisualRules readAudioVisualRules(const IniSection& section, const IniSection* general) {
@@ -220,6 +229,7 @@ AudioVisualRules readAudioVisualRules(const IniSection& section, const IniSectio
   kAudioVisualNames.read(section, rules);
   kAudioVisualValues.read(section, rules);
   rules.idleActionFrequency *= 60;
+  keepOnlyTriples(section, "ChronoBeamColor", rules.chronoBeamColor);
   rules.fireNames = fireNames(section);
   return rules;
 }
@@ -245,7 +255,9 @@ nlohmann::json combatDamageJson(const CombatDamageRules& rules) {
 }
 
 RadiationRules readRadiationRules(const IniSection& section) {
-  return kRadiationFields.readRecord(section);
+  RadiationRules rules = kRadiationFields.readRecord(section);
+  keepOnlyTriples(section, "RadColor", rules.radColor);
+  return rules;
 }
 
 nlohmann::json radiationJson(const RadiationRules& rules) {
