@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/mix/mix_writer.h"
 #include "support/process.h"
 #include "support/rules/minimal_content.h"
 #include "support/test_paths.h"
@@ -68,6 +69,37 @@ TEST_F(RulesVerbFixture, ExplainsWhichFileAndLineWon) {
   testing::ProcessResult text = run("explain E1 Soylent");
   EXPECT_EQ(text.exitCode, 0);
   EXPECT_NE(text.output.find("won:      rulesbw.ini:"), std::string::npos) << text.output;
+}
+
+TEST(RulesVerb, ReadsTheImportedInstallation) {
+  // A Red Alert 2 installation as the import leaves it: the rules inside ra2.mix.
+  testing::TempDir dataDir;
+  std::filesystem::create_directories(dataDir / "gameres");
+  auto writeArchive = [&](const std::string& name, MixWriter writer) {
+    std::vector<uint8_t> bytes = writer.write();
+    std::ofstream(dataDir / "gameres" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  MixWriter game;
+  game.add("rules.ini", testing::kMinimalRulesIni).add("art.ini", testing::kMinimalArtIni);
+  writeArchive("ra2.mix", std::move(game));
+  writeArchive("language.mix", MixWriter());
+  writeArchive("multi.mix", MixWriter());
+
+  std::string command = std::string(VELDRUN_EXECUTABLE) + " --log-level error --data-dir '" +
+                        dataDir.path().string() + "' rules ";
+  testing::ProcessResult dump = testing::runCommand(command + "dump GACNST --json 2>&1");
+  ASSERT_EQ(dump.exitCode, 0) << dump.output;
+  EXPECT_EQ(nlohmann::json::parse(dump.output)["record"]["cost"], 3000);
+  testing::ProcessResult explain = testing::runCommand(command + "explain E1 Cost --json 2>&1");
+  ASSERT_EQ(explain.exitCode, 0) << explain.output;
+  EXPECT_EQ(nlohmann::json::parse(explain.output)["winner"]["file"], "rules.ini");
+
+  testing::TempDir empty;
+  testing::ProcessResult none = testing::runCommand(std::string(VELDRUN_EXECUTABLE) + " --data-dir '" +
+                                                    empty.path().string() + "' rules dump 2>&1");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.output.find("No game is imported"), std::string::npos) << none.output;
 }
 
 TEST_F(RulesVerbFixture, FailsClearly) {
