@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,52 +50,60 @@ class OrderedMap {
   bool empty() const { return entries_.empty(); }
   void clear() {
     entries_.clear();
-    index_.clear();
+    hashes_.clear();
+    slots_.clear();
+  }
+  void reserve(size_t count) {
+    entries_.reserve(count);
+    hashes_.reserve(count);
+    if (count * 4 > slots_.size() * 3) rebuildSlots(slotCountFor(count));
   }
 
   template <class K>
   Value* find(const K& key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    std::ptrdiff_t position = indexOf(key);
+    return position < 0 ? nullptr : &entries_[static_cast<size_t>(position)].second;
   }
   template <class K>
   const Value* find(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    std::ptrdiff_t position = indexOf(key);
+    return position < 0 ? nullptr : &entries_[static_cast<size_t>(position)].second;
   }
   template <class K>
   bool contains(const K& key) const {
-    return index_.find(key) != index_.end();
+    return indexOf(key) >= 0;
   }
   // The key as it was first inserted (its original spelling for a case-insensitive map).
   template <class K>
   const Key* findKey(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].first;
+    std::ptrdiff_t position = indexOf(key);
+    return position < 0 ? nullptr : &entries_[static_cast<size_t>(position)].first;
   }
   template <class K>
   std::ptrdiff_t indexOf(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    return slots_.empty() ? -1 : indexOfHashed(key, Hash{}(key));
   }
 
   // Inserts at the end unless the key exists; returns the stored value and
   // whether it was inserted.
   std::pair<Value*, bool> insert(Key key, Value value) {
-    if (Value* existing = find(key)) return {existing, false};
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(std::move(key), std::move(value));
-    return {&entries_.back().second, true};
+    size_t hash = Hash{}(key);
+    if (std::ptrdiff_t position = indexOfHashed(key, hash); position >= 0) {
+      return {&entries_[static_cast<size_t>(position)].second, false};
+    }
+    return {&append(std::move(key), std::move(value), hash), true};
   }
 
   // Replaces the value of an existing key in place (keeping its position and
   // spelling) or appends a new entry.
   Value& insertOrAssign(Key key, Value value) {
-    if (Value* existing = find(key)) {
-      *existing = std::move(value);
-      return *existing;
+    size_t hash = Hash{}(key);
+    if (std::ptrdiff_t position = indexOfHashed(key, hash); position >= 0) {
+      Value& existing = entries_[static_cast<size_t>(position)].second;
+      existing = std::move(value);
+      return existing;
     }
-    return *insert(std::move(key), std::move(value)).first;
+    return append(std::move(key), std::move(value), hash);
   }
 
   Value& operator[](const Key& key) {
@@ -109,20 +117,53 @@ class OrderedMap {
   // Removes the key, keeping the order of the rest. O(n).
   template <class K>
   bool erase(const K& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    size_t position = it->second;
-    index_.erase(it);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-    for (auto& [indexedKey, indexedPosition] : index_) {
-      if (indexedPosition > position) --indexedPosition;
-    }
+    std::ptrdiff_t position = indexOf(key);
+    if (position < 0) return false;
+    entries_.erase(entries_.begin() + position);
+    hashes_.erase(hashes_.begin() + position);
+    rebuildSlots(slots_.size());
     return true;
   }
 
  private:
+  // The index is an open-addressing table of positions into entries_, so
+  // each key is stored once and lookups compare against the entry itself.
+  static constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
+
+  template <class K>
+  std::ptrdiff_t indexOfHashed(const K& key, size_t hash) const {
+    if (slots_.empty()) return -1;
+    for (size_t slot = hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+      uint32_t stored = slots_[slot];
+      if (stored == kEmptySlot) return -1;
+      if (hashes_[stored] == hash && Equal{}(entries_[stored].first, key)) return stored;
+    }
+  }
+  Value& append(Key key, Value value, size_t hash) {
+    if ((entries_.size() + 1) * 4 > slots_.size() * 3) rebuildSlots(slotCountFor(entries_.size() + 1));
+    entries_.emplace_back(std::move(key), std::move(value));
+    hashes_.push_back(hash);
+    placeInSlot(entries_.size() - 1);
+    return entries_.back().second;
+  }
+  static size_t slotCountFor(size_t count) {
+    size_t slots = 8;
+    while (count * 4 > slots * 3) slots *= 2;
+    return slots;
+  }
+  void placeInSlot(size_t position) {
+    size_t slot = hashes_[position] & (slots_.size() - 1);
+    while (slots_[slot] != kEmptySlot) slot = (slot + 1) & (slots_.size() - 1);
+    slots_[slot] = static_cast<uint32_t>(position);
+  }
+  void rebuildSlots(size_t slotCount) {
+    slots_.assign(slotCount, kEmptySlot);
+    for (size_t i = 0; i < entries_.size(); ++i) placeInSlot(i);
+  }
+
   std::vector<Entry> entries_;
-  std::unordered_map<Key, size_t, Hash, Equal> index_;
+  std::vector<size_t> hashes_;   // the hash of each entry's key, parallel to entries_
+  std::vector<uint32_t> slots_;  // power-of-two size; kEmptySlot or a position in entries_
 };
 
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>

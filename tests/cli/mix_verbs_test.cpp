@@ -6,6 +6,7 @@
 
 #include "engine/data/mix/mix_writer.h"
 #include "support/process.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {
@@ -27,11 +28,6 @@ std::filesystem::path writeFixture(const testing::TempDir& temp) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(MixVerbs, ListNamesMembersFromTheArchiveAndANameList) {
@@ -76,15 +72,15 @@ TEST(MixVerbs, ExtractWritesMembersConfinedToTheFolder) {
   testing::ProcessResult some =
       runVeldrun("mix extract " + archive.string() + " rules.ini -o " + out.string());
   ASSERT_EQ(some.exitCode, 0) << some.output;
-  EXPECT_EQ(readFile(out / "rules.ini"), "[General]");
+  EXPECT_EQ(testing::readTestFile(out / "rules.ini"), "[General]");
   EXPECT_FALSE(std::filesystem::exists(out / "INI"));
 
   testing::ProcessResult all = runVeldrun("mix extract " + archive.string() + " -o " + out.string());
   ASSERT_EQ(all.exitCode, 0) << all.output;
-  EXPECT_EQ(readFile(out / "INI" / "art.ini"), "[Art]");
+  EXPECT_EQ(testing::readTestFile(out / "INI" / "art.ini"), "[Art]");
   char unnamed[16];
   std::snprintf(unnamed, sizeof unnamed, "0x%08x", MixFile::hashFilename("secret.shp"));
-  EXPECT_EQ(readFile(out / unnamed), "hidden");
+  EXPECT_EQ(testing::readTestFile(out / unnamed), "hidden");
 
   testing::ProcessResult missing =
       runVeldrun("mix extract " + archive.string() + " nope.ini -o " + out.string());

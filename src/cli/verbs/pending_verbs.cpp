@@ -1,5 +1,6 @@
 // Verbs whose subsystem is not built yet: they are listed so scripts can rely
 // on the names, and fail with a clear message.
+#include <array>
 #include <iostream>
 
 #include "cli/verbs/verbs.h"
@@ -13,9 +14,8 @@ struct PendingVerb {
   const char* description;
 };
 
-constexpr PendingVerb kPending[] = {
-    {"rules", "Dump or explain the rules database"},
-};
+// Empty while every listed verb is built; later subsystems add theirs here.
+constexpr std::array<PendingVerb, 0> kPending{};
 
 }  // namespace
 

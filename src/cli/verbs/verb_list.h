@@ -12,11 +12,12 @@ void registerMixVerbs(VerbRegistry& verbs);
 void registerDemoVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
+void registerRulesVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs,
-    &registerMixVerbs,   &registerDemoVerbs,  &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -10,11 +10,14 @@ uint32_t seedFromName(std::string_view name) {
 
 uint32_t hashCoords(uint32_t seed, int32_t x, int32_t y, int32_t z) {
   uint32_t h = seed ^ 0x85EBCA6Bu;
-  for (int32_t v : {x, y, z}) {
+  auto mix = [&h](int32_t v) {
     h ^= static_cast<uint32_t>(v) * 0xCC9E2D51u;
     h = (h << 13) | (h >> 19);
     h = h * 5u + 0xE6546B64u;
-  }
+  };
+  mix(x);
+  mix(y);
+  mix(z);
   h ^= h >> 16;
   h *= 0x85EBCA6Bu;
   h ^= h >> 13;

@@ -30,6 +30,7 @@ class Kit {
   int h() const { return h_; }
 
   void box(int x0, int y0, int z0, int x1, int y1, int z1, int side, int top = -1) {
+    if (x1 <= x0 || y1 <= y0 || z1 <= z0) return;  // a part that does not fit a small foundation
     out_.scene.addBox(px(x0, y0, z0), px(x1, y1, z1), side, top < 0 ? side : top);
   }
   // A decal on the +x face (at x), the +y face (at y) or the top (at z).

@@ -76,13 +76,17 @@ IsoScene bibScene(Foundation f, uint32_t seed) {
   return scene;
 }
 
-IndexedImage lampFrame(const std::vector<Lamp>& lamps, const Scratch& s, int frame) {
+// Lamps blink in turn; damaged ones flicker red at random.
+IndexedImage lampFrame(const std::vector<Lamp>& lamps, const Scratch& s, int frame, bool damaged,
+                       uint32_t seed) {
   IndexedImage image = s.blank();
   for (size_t i = 0; i < lamps.size(); ++i) {
-    if ((frame + static_cast<int>(i) * 3) % kLampAnimFrames >= kLampAnimFrames / 2) continue;
+    const bool lit = damaged ? (hashCoords(seed, frame, static_cast<int>(i)) & 3) == 0
+                             : (frame + static_cast<int>(i) * 3) % kLampAnimFrames < kLampAnimFrames / 2;
+    if (!lit) continue;
+    const uint8_t colour = damaged ? palette_index::kLampRed : lamps[i].colour;
     const PixelPos p = projectToPixel(lamps[i].position, s.originX, s.originY);
-    for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}})
-      image.set(p.x + dx, p.y + dy, lamps[i].colour);
+    for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}}) image.set(p.x + dx, p.y + dy, colour);
     image.set(p.x, p.y, palette_index::kWhite);
   }
   return image;
@@ -103,12 +107,12 @@ BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation) {
   const IndexedImage normal = renderPicture(blueprint.scene, scratch);
   const IndexedImage shadow = renderShadow(blueprint.scene, scratch);
   // Damaged: the roof line broken open, scorched and holed.
-  IndexedImage damaged = renderPicture(blueprint.scene, scratch, {top - top / 8, top / 4, seed});
-  applyDamage(damaged, seed, {});
+  IndexedImage damaged = renderPicture(blueprint.scene, scratch, {top - top / 16, top / 6, seed});
+  applyDamage(damaged, seed, {80, 28, true});
   const IsoScene rubble = rubbleScene(foundation, seed);
   SheetBuilder main(scratch.originX, scratch.originY);
   main.add(normal, shadow);
-  main.add(damaged, renderShadow(blueprint.scene.clampedTo(top - top / 8), scratch));
+  main.add(damaged, renderShadow(blueprint.scene.clampedTo(top - top / 16), scratch));
   main.add(normal, shadow);
   main.add(renderPicture(rubble, scratch), scratch.blank());
   art.main = main.finish();
@@ -135,9 +139,12 @@ BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation) {
   }
   art.buildup = buildup.finish();
 
-  SheetBuilder lamps(scratch.originX, scratch.originY);
-  for (int i = 0; i < kLampAnimFrames; ++i) lamps.add(lampFrame(blueprint.lamps, scratch, i));
-  art.lamps = lamps.finish();
+  for (bool damagedLamps : {false, true}) {
+    SheetBuilder lamps(scratch.originX, scratch.originY);
+    for (int i = 0; i < kLampAnimFrames; ++i)
+      lamps.add(lampFrame(blueprint.lamps, scratch, i, damagedLamps, seed));
+    (damagedLamps ? art.lampsDamaged : art.lamps) = lamps.finish();
+  }
   return art;
 }
 

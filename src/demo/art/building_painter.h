@@ -19,10 +19,11 @@ inline constexpr int kLampAnimFrames = 8;
 
 struct BuildingArt {
   Foundation foundation;
-  ArtSheet main;     // 4 pictures + 4 shadows; the rubble frame has no shadow
-  ArtSheet bib;      // 0 normal, 1 damaged; no shadows
-  ArtSheet buildup;  // kBuildupFrames pictures + shadows, last = complete
-  ArtSheet lamps;    // kLampAnimFrames of blinking lamps (empty frames when the design has none)
+  ArtSheet main;          // 4 pictures + 4 shadows; the rubble frame has no shadow
+  ArtSheet bib;           // 0 normal, 1 damaged; no shadows
+  ArtSheet buildup;       // kBuildupFrames pictures + shadows, last = complete
+  ArtSheet lamps;         // kLampAnimFrames of blinking lamps (empty frames when the design has none)
+  ArtSheet lampsDamaged;  // the same lamps flickering red, for the animation's damaged art
 };
 
 BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation);

@@ -21,13 +21,16 @@ uint8_t ArtFrame::at(int fx, int fy) const {
 ArtFrame cropToFrame(const IndexedImage& image) {
   int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
   for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      if (image.at(x, y) == 0) continue;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
+    const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
+    int first = 0;
+    while (first < image.width && row[first] == 0) ++first;
+    if (first == image.width) continue;
+    int last = image.width - 1;
+    while (row[last] == 0) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
   }
   ArtFrame frame;
   if (maxX < 0) return frame;
@@ -35,9 +38,10 @@ ArtFrame cropToFrame(const IndexedImage& image) {
   frame.y = minY;
   frame.width = maxX - minX + 1;
   frame.height = maxY - minY + 1;
-  frame.pixels.reserve(static_cast<size_t>(frame.width) * frame.height);
-  for (int y = minY; y <= maxY; ++y) {
-    for (int x = minX; x <= maxX; ++x) frame.pixels.push_back(image.at(x, y));
+  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+  for (int y = 0; y < frame.height; ++y) {
+    const auto from = image.pixels.begin() + static_cast<ptrdiff_t>(minY + y) * image.width + minX;
+    std::copy(from, from + frame.width, frame.pixels.begin() + static_cast<ptrdiff_t>(y) * frame.width);
   }
   return frame;
 }

@@ -337,7 +337,8 @@ bool intersectEllipsoid(const Vec3& p0, const Vec3& d, const WorldPoint& c, int6
 namespace {
 
 bool clippedAway(const SceneClip& clip, const WorldPoint& p) {
-  if (clip.z == std::numeric_limits<int32_t>::max()) return false;
+  if (clip.z == std::numeric_limits<int32_t>::max() || p.z <= clip.z - clip.jag) return false;
+  if (p.z > clip.z) return true;
   const int32_t limit =
       clip.jag == 0 ? clip.z
                     : clip.z - clip.jag * fractalNoise(clip.seed, p.x / kWorldSub, p.y / kWorldSub, 6) / 255;

@@ -26,7 +26,7 @@ uint64_t isqrt64(uint64_t v) {
   return root;
 }
 
-void fillPolygon(std::span<const SubPoint> points, int width, int height, const PixelVisitor& visit) {
+void polygonSpans(std::span<const SubPoint> points, int width, int height, std::vector<RowSpan>& out) {
   if (points.size() < 3) return;
   int32_t minY = points[0].y, maxY = points[0].y;
   for (const SubPoint& p : points) {
@@ -56,7 +56,7 @@ void fillPolygon(std::span<const SubPoint> points, int width, int height, const 
           std::max<int64_t>(0, floorDiv64(crossings[i] - kSubPixel / 2 + kSubPixel - 1, kSubPixel)));
       int last = static_cast<int>(
           std::min<int64_t>(width - 1, floorDiv64(crossings[i + 1] - kSubPixel / 2 - 1, kSubPixel)));
-      for (int x = first; x <= last; ++x) visit(x, row);
+      if (first <= last) out.push_back({row, first, last});
     }
   }
 }

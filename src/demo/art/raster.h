@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "demo/art/indexed_image.h"
 
@@ -25,9 +26,26 @@ inline SubPoint pixelPoint(int32_t x, int32_t y) {
 
 using PixelVisitor = std::function<void(int x, int y)>;
 
-// Visits every pixel whose centre lies inside the polygon (even-odd rule),
-// clipped to [0, width) × [0, height).
-void fillPolygon(std::span<const SubPoint> points, int width, int height, const PixelVisitor& visit);
+// A run of covered pixels first..last (inclusive) on one row.
+struct RowSpan {
+  int row;
+  int first;
+  int last;
+};
+
+// The runs of pixels whose centre lies inside the polygon (even-odd rule),
+// clipped to [0, width) × [0, height), appended to `out`.
+void polygonSpans(std::span<const SubPoint> points, int width, int height, std::vector<RowSpan>& out);
+
+// Visits every pixel of polygonSpans.
+template <typename Visit>
+void fillPolygon(std::span<const SubPoint> points, int width, int height, Visit&& visit) {
+  std::vector<RowSpan> spans;
+  polygonSpans(points, width, height, spans);
+  for (const RowSpan& span : spans) {
+    for (int x = span.first; x <= span.last; ++x) visit(x, span.row);
+  }
+}
 
 // Bresenham line between pixel positions, both ends included.
 void drawLine(int x0, int y0, int x1, int y1, const PixelVisitor& visit);

@@ -44,7 +44,19 @@ TEST_P(DemoBuildingArt, SheetsFollowTheBuildingFrameConventions) {
     EXPECT_LT(testing::opaquePixels(art.buildup.picture(0)), testing::opaquePixels(normal));
 
     ASSERT_EQ(art.lamps.pictureCount(), kLampAnimFrames);
+    ASSERT_EQ(art.lampsDamaged.pictureCount(), kLampAnimFrames);
     expectFramesInsideCanvas(art.lamps);
+    expectFramesInsideCanvas(art.lampsDamaged);
+    // Both canvases are centred on the same anchor, so lamps (relative to
+    // their canvas centre) sit on the building's picture.
+    for (const ArtFrame& lamp : art.lamps.frames) {
+      if (lamp.empty()) continue;
+      EXPECT_GE(lamp.x - art.lamps.width / 2, normal.x - art.main.width / 2 - 1);
+      EXPECT_LE(lamp.x + lamp.width - art.lamps.width / 2, normal.x + normal.width - art.main.width / 2 + 1);
+      EXPECT_GE(lamp.y - art.lamps.height / 2, normal.y - art.main.height / 2 - 1);
+      EXPECT_LE(lamp.y + lamp.height - art.lamps.height / 2,
+                normal.y + normal.height - art.main.height / 2 + 1);
+    }
   }
 }
 

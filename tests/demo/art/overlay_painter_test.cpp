@@ -38,9 +38,11 @@ TEST(DemoOverlayArt, WallsHaveAFramePerConnectionAndDamage) {
     ASSERT_TRUE(sheet.hasShadow);
     ASSERT_EQ(sheet.pictureCount(), 2 * kWallConnections);
     testing::expectFramesInsideCanvas(sheet);
-    std::set<std::vector<uint8_t>> distinct;
+    std::set<uint32_t> distinct;
     for (int code = 0; code < kWallConnections; ++code) {
-      distinct.insert(sheet.picture(code).pixels);
+      ArtSheet one;
+      one.frames = {sheet.picture(code)};
+      distinct.insert(testing::sheetDigest(one));
       EXPECT_NE(sheet.picture(code).pixels, sheet.picture(code + kWallConnections).pixels);
     }
     EXPECT_EQ(distinct.size(), static_cast<size_t>(kWallConnections));

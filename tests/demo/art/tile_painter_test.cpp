@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace veldrun::demo {
 namespace {
 
@@ -66,9 +64,11 @@ TEST(DemoTileArt, RampsCliffsWaterAndShoresCarryTheirTerrainFacts) {
   EXPECT_EQ(set("Water").tiles[0].files[0].cells[0]->terrain, TileTerrain::Water);
   EXPECT_EQ(set("Shore Pieces").tiles.size(), 16u);
   EXPECT_GE(set("Clear").tiles[0].files.size(), 2u) << "clear ground has variants";
-  std::set<std::vector<uint8_t>> variants;
-  for (const TileTemplateArt& file : set("Clear").tiles[0].files) variants.insert(file.cells[0]->diamond);
-  EXPECT_EQ(variants.size(), set("Clear").tiles[0].files.size());
+  const auto& files = set("Clear").tiles[0].files;
+  for (size_t a = 0; a < files.size(); ++a) {
+    for (size_t b = a + 1; b < files.size(); ++b)
+      EXPECT_NE(files[a].cells[0]->diamond, files[b].cells[0]->diamond);
+  }
 }
 
 TEST(DemoTileArt, NeighbouringClearCellsMeetWithoutASeam) {

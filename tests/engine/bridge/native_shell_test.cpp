@@ -9,17 +9,13 @@
 #include "engine/bridge/native_shell.h"
 #include "fake_host.h"
 #include "shell/scheme/resource_schemes.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The shell of this process over a temporary application-data folder.
 struct DesktopShell {
@@ -50,8 +46,8 @@ TEST(NativeShell, DetectsTheDesktopShellByItsCommands) {
 TEST(NativeShell, GameFolderImportRestartsAndTheNextStartSeedsIt) {
   DesktopShell desktop;
   testing::TempDir game;
-  for (const char* name : {"ra2.mix", "language.mix", "multi.mix"}) writeFile(game / name, name);
-  writeFile(game / "Maps" / "my map.map", "map");
+  for (const char* name : {"ra2.mix", "language.mix", "multi.mix"}) testing::writeTestFile(game / name, name);
+  testing::writeTestFile(game / "Maps" / "my map.map", "map");
 
   EXPECT_FALSE(desktop.nativeShell.pickGameFolderNatively());  // cancelled picker
   EXPECT_EQ(desktop.host.restarts, 0);
@@ -78,8 +74,8 @@ TEST(NativeShell, GameFolderImportRestartsAndTheNextStartSeedsIt) {
 TEST(NativeShell, ModSourcesReadThroughModresAndDeleteTheirImport) {
   DesktopShell desktop;
   testing::TempDir mod;
-  writeFile(mod / "rules#1 copy.ini", "[General]");
-  writeFile(mod / "Art" / "100% art.ini", "[Art]");
+  testing::writeTestFile(mod / "rules#1 copy.ini", "[General]");
+  testing::writeTestFile(mod / "Art" / "100% art.ini", "[Art]");
   desktop.host.folderToPick = mod.path();
   std::vector<std::string> statuses;
   std::optional<ContentSource> source = desktop.nativeShell.pickModSource(

@@ -12,6 +12,7 @@
 #include "engine/storage/extraction_limits.h"
 #include "engine/storage/game_res_importer.h"
 #include "engine/storage/storage_errors.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {
@@ -34,16 +35,6 @@ std::string toneWav() {
   out.writeUint16(2).writeUint16(16).writeString("data").writeUint32(static_cast<uint32_t>(samples * 2));
   for (int i = 0; i < samples; ++i) out.writeInt16(static_cast<int16_t>(6000 * std::sin(i * 0.1)));
   return out.toBinaryString();
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The files of a small installation, by path.
@@ -89,7 +80,7 @@ struct Imported {
 
 TEST(GameResImporter, FolderImportStoresArchivesMusicVideoAndTaunts) {
   testing::TempDir source;
-  for (const auto& [path, bytes] : installationFiles()) writeFile(source / path, bytes);
+  for (const auto& [path, bytes] : installationFiles()) testing::writeTestFile(source / path, bytes);
   Imported run;
   LogCapture log;
   run.importer.importFolder(source.path());
@@ -101,8 +92,8 @@ TEST(GameResImporter, FolderImportStoresArchivesMusicVideoAndTaunts) {
   EXPECT_FALSE(fs::exists(storage / "RA2.MIX"));
   EXPECT_FALSE(fs::exists(storage / "theme.mix"));
   EXPECT_FALSE(fs::exists(storage / "readme.txt"));
-  EXPECT_EQ(readFile(storage / "ra2ts_l.bik"), "video");
-  EXPECT_EQ(readFile(storage / "glsl.png"), "shppal");
+  EXPECT_EQ(testing::readTestFile(storage / "ra2ts_l.bik"), "video");
+  EXPECT_EQ(testing::readTestFile(storage / "glsl.png"), "shppal");
   EXPECT_TRUE(log.contains("The track \"lost.wav\" is missing from \"theme.mix\"; skipping it."));
   EXPECT_TRUE(run.reported("ts:import_importing"));
   EXPECT_TRUE(run.reported("ts:import_importing_pg"));
@@ -113,7 +104,7 @@ TEST(GameResImporter, FolderFailuresNameTheFile) {
   {
     testing::TempDir source;
     for (const auto& [path, bytes] : installationFiles()) {
-      if (path != "multi.mix" && path != "theme.mix") writeFile(source / path, bytes);
+      if (path != "multi.mix" && path != "theme.mix") testing::writeTestFile(source / path, bytes);
     }
     Imported run;
     try {
@@ -125,8 +116,8 @@ TEST(GameResImporter, FolderFailuresNameTheFile) {
   }
   {
     testing::TempDir source;
-    for (const auto& [path, bytes] : installationFiles()) writeFile(source / path, bytes);
-    writeFile(source / "expand02.mix", "");
+    for (const auto& [path, bytes] : installationFiles()) testing::writeTestFile(source / path, bytes);
+    testing::writeTestFile(source / "expand02.mix", "");
     Imported run;
     try {
       run.importer.importFolder(source.path());

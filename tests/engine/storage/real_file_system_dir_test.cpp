@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -8,17 +9,13 @@
 #include "engine/storage/engine_storage.h"
 #include "engine/storage/real_file_system_dir.h"
 #include "engine/storage/storage_errors.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeRaw(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 VirtualFile bytesNamed(std::string_view name, std::string_view bytes) {
   return VirtualFile::fromBytes(bytes, std::string(name));
@@ -30,7 +27,7 @@ std::string readText(const RealFileSystemDir& dir, std::string_view path) {
 
 TEST(RealFileSystemDir, FindsAndReplacesFilesInAnyLetterCase) {
   testing::TempDir temp;
-  writeRaw(temp / "INI" / "RulesMD.ini", "old");
+  testing::writeTestFile(temp / "INI" / "RulesMD.ini", "old");
   RealFileSystemDir dir(temp.path());
   EXPECT_TRUE(dir.containsFile("ini/rulesmd.INI"));
   EXPECT_EQ(readText(dir, "ini\\RULESMD.ini"), "old");
@@ -50,12 +47,28 @@ TEST(RealFileSystemDir, FindsAndReplacesFilesInAnyLetterCase) {
 
 TEST(RealFileSystemDir, WritingNeverDeletesAFolderOfTheSameName) {
   testing::TempDir temp;
-  writeRaw(temp / "Theme.mix" / "keep.txt", "kept");
+  testing::writeTestFile(temp / "Theme.mix" / "keep.txt", "kept");
   RealFileSystemDir dir(temp.path());
   EXPECT_THROW(dir.writeFile(bytesNamed("theme.mix", "x")), IOError);
   EXPECT_TRUE(fs::exists(temp / "Theme.mix" / "keep.txt"));
   EXPECT_THROW(dir.writeFile(bytesNamed("../escape.txt", "x")), GamePathError);
   EXPECT_FALSE(fs::exists(temp.path().parent_path() / "escape.txt"));
+}
+
+TEST(RealFileSystemDir, AShortSourceLeavesTheOldFile) {
+  testing::TempDir temp;
+  RealFileSystemDir dir(temp.path());
+  dir.writeFile(bytesNamed("a.mix", "old"));
+  std::string source = "new bytes";
+  auto shortReader = [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
+    if (offset >= 3) return 0;  // ends after three of the promised nine bytes
+    size_t n = std::min<size_t>(out.size(), 3 - offset);
+    std::memcpy(out.data(), source.data() + offset, n);
+    return n;
+  };
+  EXPECT_THROW(dir.writeStream("A.MIX", source.size(), shortReader), IOError);
+  EXPECT_EQ(readText(dir, "a.mix"), "old");
+  EXPECT_EQ(dir.getRawFiles(), std::vector<std::string>{"a.mix"});  // no temporary file is left
 }
 
 TEST(RealFileSystemDir, LargeFilesAreStoredAsContiguousParts) {
@@ -76,9 +89,9 @@ TEST(RealFileSystemDir, LargeFilesAreStoredAsContiguousParts) {
   EXPECT_FALSE(fs::exists(temp / "big.mix.part000"));
 
   // A gap in the numbering ends the file.
-  writeRaw(temp / "gap.bin.part000", "ab");
-  writeRaw(temp / "gap.bin.part001", "cd");
-  writeRaw(temp / "gap.bin.part003", "zz");
+  testing::writeTestFile(temp / "gap.bin.part000", "ab");
+  testing::writeTestFile(temp / "gap.bin.part001", "cd");
+  testing::writeTestFile(temp / "gap.bin.part003", "zz");
   dir.invalidateDirectoryIndex();
   EXPECT_EQ(readText(dir, "gap.bin"), "abcd");
   EXPECT_THROW(dir.writeFile(bytesNamed("x.part001", "x")), NameNotAllowedError);
@@ -86,10 +99,10 @@ TEST(RealFileSystemDir, LargeFilesAreStoredAsContiguousParts) {
 
 TEST(RealFileSystemDir, LinksAreNeverFollowed) {
   testing::TempDir outside, temp;
-  writeRaw(outside / "secret.txt", "secret");
+  testing::writeTestFile(outside / "secret.txt", "secret");
   fs::create_symlink(outside / "secret.txt", temp / "link.txt");
   fs::create_directory_symlink(outside.path(), temp / "linked");
-  writeRaw(temp / "real.txt", "real");
+  testing::writeTestFile(temp / "real.txt", "real");
   RealFileSystemDir dir(temp.path());
   EXPECT_FALSE(dir.containsFile("link.txt"));
   EXPECT_THROW(dir.getRawFile("link.txt"), FileNotFoundError);
@@ -148,7 +161,7 @@ TEST(EngineStorage, OpensTheStorageFolderUnderTheDataRoot) {
   EXPECT_TRUE(log.contains("Storage adapter \"native\" loaded successfully."));
   // A file where the folder should be leaves no storage.
   testing::TempDir blocked;
-  writeRaw(blocked / "storage", "not a folder");
+  testing::writeTestFile(blocked / "storage", "not a folder");
   EXPECT_THROW(openEngineStorage(blocked.path()), NoStorageError);
 }
 

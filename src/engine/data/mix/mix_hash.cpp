@@ -1,8 +1,11 @@
 #include "engine/data/mix/mix_hash.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "common/text.h"
+#include "engine/data/data_stream.h"
 
 namespace veldrun {
 
@@ -31,11 +34,23 @@ constexpr Tables makeTables() {
 
 constexpr Tables kTables = makeTables();
 
-uint32_t stepGroup(uint32_t crc, const char* group) {
-  crc ^= uint32_t{static_cast<uint8_t>(group[0])} | uint32_t{static_cast<uint8_t>(group[1])} << 8 |
-         uint32_t{static_cast<uint8_t>(group[2])} << 16 | uint32_t{static_cast<uint8_t>(group[3])} << 24;
+uint32_t stepGroup(uint32_t crc, uint32_t group) {
+  crc ^= group;
   return kTables[3][crc & 0xFF] ^ kTables[2][(crc >> 8) & 0xFF] ^ kTables[1][(crc >> 16) & 0xFF] ^
          kTables[0][crc >> 24];
+}
+
+// Four name bytes as the CRC consumes them (first byte lowest), upper-cased
+// all at once: a byte from 'a' to 'z' loses 0x20, any other stays.
+uint32_t upperGroup(const char* bytes) {
+  uint32_t x;
+  std::memcpy(&x, bytes, 4);
+  if constexpr (std::endian::native == std::endian::big) x = byteSwapped(x);
+  uint32_t low = x & 0x7F7F7F7Fu;
+  uint32_t atLeastA = low + 0x1F1F1F1Fu;  // bit 7 set from 'a' (0x61) up
+  uint32_t aboveZ = low + 0x05050505u;    // bit 7 set from '{' (0x7B) up
+  uint32_t isLower = atLeastA & ~aboveZ & ~x & 0x80808080u;
+  return x - (isLower >> 2);
 }
 
 }  // namespace
@@ -44,18 +59,18 @@ uint32_t hashFilename(std::string_view name) {
   uint32_t crc = 0xFFFFFFFFu;
   size_t length = name.size();
   size_t whole = length - length % 4;
-  char group[4];
-  for (size_t i = 0; i < whole; i += 4) {
-    for (size_t k = 0; k < 4; ++k) group[k] = text::asciiUpper(name[i + k]);
-    crc = stepGroup(crc, group);
-  }
+  for (size_t i = 0; i < whole; i += 4) crc = stepGroup(crc, upperGroup(name.data() + i));
   if (size_t rest = length % 4) {
     // The last group: its characters, one of code L mod 4, then copies of the
     // group's first character.
+    char group[4];
     for (size_t k = 0; k < rest; ++k) group[k] = text::asciiUpper(name[whole + k]);
     group[rest] = static_cast<char>(rest);
     for (size_t k = rest + 1; k < 4; ++k) group[k] = group[0];
-    crc = stepGroup(crc, group);
+    uint32_t last;
+    std::memcpy(&last, group, 4);
+    if constexpr (std::endian::native == std::endian::big) last = byteSwapped(last);
+    crc = stepGroup(crc, last);
   }
   return crc ^ 0xFFFFFFFFu;
 }

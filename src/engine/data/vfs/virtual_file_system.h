@@ -1,7 +1,8 @@
 // VirtualFileSystem: the archive stack. Every game file is found by name,
 // case-insensitively, in the archive of highest precedence (priority, then
 // mount order); loose files, mods and map archives override the game's
-// archives through their layers.
+// archives through their layers. Lookups update caches, so one VFS is used
+// from one thread (the engine's), const or not.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/log.h"
+#include "common/text.h"
 #include "engine/data/base64.h"
 #include "engine/data/crc32.h"
 #include "engine/data/io_errors.h"
@@ -60,6 +61,13 @@ TEST(MixHash, PadsIncompleteGroupsAndIgnoresCase) {
   EXPECT_EQ(hashFilename("rules.ini"), hashFilename("RULES.INI"));
   // The id every community tool gives its name list.
   EXPECT_EQ(hashFilename(kLocalMixDatabaseName), 0x366E051Fu);
+  // Only 'a' to 'z' change case, whatever the other bytes are.
+  for (int c = 1; c < 256; ++c) {
+    std::string name = {static_cast<char>(c), 'a', static_cast<char>(255 - c), 'z'};
+    std::string upper;
+    for (char ch : name) upper.push_back(text::asciiUpper(ch));
+    ASSERT_EQ(hashFilename(name), Crc32::calculateCrc(upper)) << c;
+  }
   std::string longName(300, 'x');
   EXPECT_EQ(hashFilename(longName), Crc32::calculateCrc(std::string(300, 'X')));
 }
@@ -207,6 +215,35 @@ TEST(MixFile, MembersAreWindowsOntoTheArchive) {
   first.stream().readUint32();
   EXPECT_EQ(second.stream().position(), 0u);
   EXPECT_EQ(second.readAsString(), "0123456789");
+}
+
+TEST(MixFile, DamagedArchivesNeverCrash) {
+  LogCapture quiet;  // truncation warnings are expected here
+  MixWriter writer;
+  writer.add("a.ini", "[A]").add("b.shp", std::string(300, 'b')).add("c.pal", std::string(768, 'c'));
+  for (MixLayout layout : {MixLayout::Old, MixLayout::Plain, MixLayout::Encrypted}) {
+    std::vector<uint8_t> good = writer.write({layout, false, &testKeyPair(), {}, true});
+    uint32_t seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+      std::vector<uint8_t> bytes = good;
+      for (int flips = 0; flips < 4; ++flips) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[(seed >> 8) % bytes.size()] = static_cast<uint8_t>(seed >> 24);
+      }
+      if (round % 3 == 0) bytes.resize((seed >> 4) % bytes.size());
+      try {
+        MixFile mix = readMix(bytes);
+        for (const MixEntry& entry : mix.entries()) {
+          try {
+            mix.openFileByHash(entry.hash, "member").readAsString();
+          } catch (const MixFormatError&) {
+          }
+        }
+        readLocalMixDatabase(mix);
+      } catch (const MixFormatError&) {
+      }
+    }
+  }
 }
 
 TEST(MixKey, StandardKeyAndDerLengthForms) {
