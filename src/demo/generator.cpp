@@ -111,7 +111,16 @@ DemoFolder generateDemoContent(WorkerPool& pool) {
 void writeDemoFolder(const DemoFolder& folder, const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   RealFileSystemDir out(dir);
-  for (const ContentFile& file : folder.files) out.writeFile(VirtualFile::fromBytes(file.bytes, file.name));
+  // The marker goes last: a folder whose writing was cut short is written again.
+  const ContentFile* marker = nullptr;
+  for (const ContentFile& file : folder.files) {
+    if (file.name == kDemoMarkerFile) {
+      marker = &file;
+    } else {
+      out.writeFile(VirtualFile::fromBytes(file.bytes, file.name));
+    }
+  }
+  if (marker) out.writeFile(VirtualFile::fromBytes(marker->bytes, marker->name));
 }
 
 int demoContentVersionIn(const std::filesystem::path& dir) {

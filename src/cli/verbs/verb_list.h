@@ -10,6 +10,7 @@ namespace veldrun::cli {
 void registerInspectVerbs(VerbRegistry& verbs);
 void registerMixVerbs(VerbRegistry& verbs);
 void registerDemoVerbs(VerbRegistry& verbs);
+void registerContentVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
@@ -17,7 +18,7 @@ void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,  &registerPendingVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -1,0 +1,98 @@
+// `veldrun content summary [--json]`: starts on the imported game content
+// without a window (importing the built-in demo content when nothing is
+// imported), then tells what loaded: archives, objects, game modes and maps.
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "cli/verbs/verbs.h"
+#include "common/error.h"
+#include "common/worker_pool.h"
+#include "demo/install/content_start.h"
+#include "shell/startup_housekeeping.h"
+
+namespace veldrun::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string modeNames(const Json& modes, const Json& ids) {
+  std::string names;
+  for (const Json& id : ids) {
+    for (const Json& mode : modes) {
+      if (mode["id"] == id) names += (names.empty() ? "" : ", ") + mode["name"].get<std::string>();
+    }
+  }
+  return names;
+}
+
+void printSummary(const Json& s) {
+  const Json& demo = s["demoContent"];
+  std::cout << fmt::format("Demo content: version {} in {}{}\n", demo["version"].get<int>(),
+                           demo["folder"].get<std::string>(),
+                           demo["generated"].get<bool>() ? " (generated now)" : "");
+  const Json& import = s["import"];
+  const bool isDemo = import["demoVersion"].get<int>() > 0;
+  std::cout << fmt::format("Game import: {} ({} files, {} bytes){}\n",
+                           isDemo ? "the demo content" : "your own game", import["files"].get<uint64_t>(),
+                           import["bytes"].get<uint64_t>(),
+                           import["importedNow"].get<bool>() ? ", imported now" : "");
+  const Json& seed = s["seed"];
+  std::cout << fmt::format("Engine storage: {} files ({} bytes), {} written now\n",
+                           seed["files"].get<size_t>(), seed["bytes"].get<uint64_t>(),
+                           seed["written"].get<size_t>());
+  std::cout << fmt::format("Profile: {}, content {}\n", s["profile"].get<std::string>(),
+                           s["contentIdentity"].get<std::string>());
+  std::string archives;
+  for (const Json& name : s["archives"]) archives += (archives.empty() ? "" : ", ") + name.get<std::string>();
+  std::cout << fmt::format("Archives mounted ({}): {}\n", s["archives"].size(), archives);
+  std::string objects;
+  for (const auto& [kind, count] : s["objects"].items())
+    objects += fmt::format("{}{} {}", objects.empty() ? "" : ", ", count.get<size_t>(), kind);
+  std::cout << "Objects: " << objects << "\n";
+  std::cout << fmt::format("Game modes ({}): {}\n", s["gameModes"].size(), [&] {
+    std::string names;
+    for (const Json& mode : s["gameModes"])
+      names += (names.empty() ? "" : ", ") + mode["name"].get<std::string>();
+    return names;
+  }());
+  std::cout << fmt::format("Maps ({}):\n", s["maps"].size());
+  for (const Json& map : s["maps"]) {
+    std::cout << fmt::format("  {} - {} players - {}\n", map["title"].get<std::string>(),
+                             map["players"].get<int>(), modeNames(s["gameModes"], map["gameModes"]));
+  }
+}
+
+int runSummary(const GlobalOptions& global, bool json) {
+  shell::AppData appData(global.dataDir);
+  try {
+    shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
+    std::unique_ptr<demo::ContentStart> loaded = demo::ContentStart::run(appData, WorkerPool::shared());
+    const Json summary = demo::contentSummary(*loaded);
+    if (json) {
+      std::cout << summary.dump() << "\n";
+    } else {
+      printSummary(summary);
+    }
+    return kExitOk;
+  } catch (const std::exception& e) {
+    std::cerr << "veldrun: " << e.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+void registerContentVerbs(VerbRegistry& verbs) {
+  auto json = std::make_shared<bool>(false);
+  // "summary" is the only subcommand so far.
+  CLI::App* content = verbs.add("content", "The game content the program plays",
+                                [json, &verbs] { return runSummary(verbs.global(), *json); });
+  content->require_subcommand(1);
+  CLI::App* summary = content->add_subcommand(
+      "summary", "Import the demo content if nothing is imported, load the content and tell what loaded");
+  summary->add_flag("--json", *json, "Print the summary as one JSON object");
+}
+
+}  // namespace veldrun::cli

@@ -1,0 +1,197 @@
+#include "demo/install/content_start.h"
+
+#include <filesystem>
+
+#include "common/error.h"
+#include "common/log.h"
+#include "common/text.h"
+#include "common/worker_pool.h"
+#include "demo/generator.h"
+#include "engine/bridge/bridge_host.h"
+#include "engine/data/map_list/map_list_loader.h"
+#include "engine/data/map_list/vfs_map_content_source.h"
+#include "engine/data/strings/game_strings_loader.h"
+#include "engine/data/vfs/game_res_mount.h"
+#include "engine/rules/rules.h"
+#include "engine/data/mix/mix_file.h"
+#include "engine/storage/engine_storage.h"
+#include "engine/storage/game_res_importer.h"
+#include "engine/storage/theme_converter.h"
+#include "engine/storage/theme_tracks.h"
+#include "engine/storage/real_file_system_dir.h"
+#include "shell/command_dispatcher.h"
+#include "shell/import_status.h"
+#include "shell/scheme/resource_schemes.h"
+
+namespace veldrun::demo {
+
+namespace {
+
+constexpr const char* kMusicFolder = "music";
+
+// The bridge's view of a start without a window: preferences and session
+// values live for the process; a restart after seeding is not needed, since
+// the storage is read right after it was seeded.
+class StartupHost final : public bridge::BridgeHost {
+ public:
+  void setPreference(std::string_view key, std::string_view value) override {
+    preferences_.insertOrAssign(std::string(key), std::string(value));
+  }
+  void removePreference(std::string_view key) override { preferences_.erase(std::string(key)); }
+  bool sessionFlag(std::string_view key) const override { return sessionFlags_.contains(key); }
+  void setSessionFlag(std::string_view key) override { sessionFlags_.insert(std::string(key)); }
+  void clearContentSelection() override {}
+  void requestRestart() override {}
+  std::optional<std::filesystem::path> pickFolder(const std::string&) override { return std::nullopt; }
+  std::vector<std::filesystem::path> pickFiles(const std::string&, const std::string&,
+                                               const std::vector<std::string>&, bool) override {
+    return {};
+  }
+  void showOverlay(std::optional<std::string>) override {}
+  void alert(const std::string& message) override { log::warn("Content", "{}", message); }
+
+ private:
+  StringMap<std::string> preferences_;
+  CaseInsensitiveSet sessionFlags_;
+};
+
+// Writes the demo folder unless it holds this version already.
+bool ensureDemoFolder(const std::filesystem::path& folder, WorkerPool& pool) {
+  if (demoContentVersionIn(folder) == kDemoContentVersion) return false;
+  log::info("Content", "Generating the demo content in {}", folder.string());
+  writeDemoFolder(generateDemoContent(pool), folder);
+  return true;
+}
+
+// Imports the demo folder as the game when nothing is imported, or when what
+// is imported is an older demo; the user's own game is kept.
+void ensureImport(const shell::AppData& appData, WorkerPool& pool, ContentStartReport& report) {
+  const shell::ImportStatus status = shell::readImportStatus(appData);
+  report.importedDemoVersion = status.gameResources ? demoContentVersionIn(appData.gameResourceRoot()) : 0;
+  const bool olderDemo = report.importedDemoVersion > 0 && report.importedDemoVersion != kDemoContentVersion;
+  if (status.gameResources && !olderDemo) {
+    report.importedFiles = status.gameResources->fileCount;
+    report.importedBytes = status.gameResources->totalBytes;
+    return;
+  }
+  shell::CommandDispatcher dispatcher(appData, pool);
+  const std::optional<shell::CommandResult> result =
+      dispatcher.invoke(shell::kImportGameDirectoryCommand, {{"sourcePath", report.demoFolder}});
+  if (!result || !result->ok)
+    throw Error(result ? result->error : "The game import command is not available");
+  report.demoImported = true;
+  report.importedDemoVersion = kDemoContentVersion;
+  report.importedFiles = result->value["fileCount"].get<uint64_t>();
+  report.importedBytes = result->value["totalBytes"].get<uint64_t>();
+}
+
+// The desktop shell's seeding copies theme archives as they are; only the
+// engine's own importer turns their tracks into the music folder's MP3s. A
+// start on seeded storage converts the tracks (named by each theme archive's
+// local mix database) that the music folder lacks.
+void convertThemeMusic(RealFileSystemDir& storage) {
+  for (const std::string& name : storage.getRawFiles()) {
+    if (!GameResImporter::isThemeArchive(text::toLowerAscii(name))) continue;
+    const MixFile theme(storage.getRawFile(name).stream());
+    RealFileSystemDir music = storage.getOrCreateDirectory(kMusicFolder);
+    for (const std::string& track : themeTrackNames(theme, {})) {
+      if (!text::endsWithIgnoreCase(track, ".wav") || !theme.containsFile(track)) continue;
+      const std::string mp3 = text::toLowerAscii(track.substr(0, track.size() - 4)) + ".mp3";
+      if (music.containsFile(mp3)) continue;
+      log::info("Content", "Converting the theme {} of {} to {}/{}", track, name, kMusicFolder, mp3);
+      music.writeFile(VirtualFile::fromBytes(convertWavToMp3(theme.openFile(track).getBytes()), mp3));
+    }
+  }
+}
+
+std::vector<MapGameMode> mapGameModes(const rules::GameModes& modes) {
+  std::vector<MapGameMode> out;
+  for (const rules::GameMode& mode : modes.getAll())
+    out.push_back({static_cast<int>(mode.id), mode.mapFilter});
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, WorkerPool& pool) {
+  std::unique_ptr<ContentStart> content(new ContentStart());
+  ContentStartReport& report = content->report_;
+  const std::filesystem::path dataFolder(appData.folder());
+  report.demoFolder = (dataFolder / kDemoContentFolder).string();
+  report.demoGenerated = ensureDemoFolder(report.demoFolder, pool);
+  ensureImport(appData, pool, report);
+
+  RealFileSystemDir storage = openEngineStorage(dataFolder);
+  const shell::GameResScheme gameRes(appData);
+  StartupHost host;
+  report.seed = bridge::seedGameResources(gameRes, storage, host);
+  convertThemeMusic(storage);
+
+  content->engine_ = std::make_unique<Engine>();
+  Engine& engine = *content->engine_;
+  engine.initRfs(std::make_shared<RealFileSystemDir>(storage.getNativeHandle()));
+  std::vector<std::string> paths;
+  for (const RfsEntry& entry : engine.rfs()->listRfsFileEntries()) paths.push_back(entry.path);
+  const GameProfile& profile = detectGameProfile(paths);
+  report.profile = profile.id;
+  mountGameResources(engine, profile);
+
+  content->source_ = std::make_unique<rules::EngineContentSource>(engine);
+  content->rules_.loadRules(*content->source_);
+  mergeGameStrings(content->strings_, engine.vfs(), profile.edition);
+  VfsMapContentSource maps(engine.vfs(), profile);
+  MapListLoader loader(maps, profile, mapGameModes(content->rules_.getMpModes()));
+  content->maps_ = loader.populateMapList();
+  return content;
+}
+
+nlohmann::ordered_json contentSummary(ContentStart& content) {
+  using Json = nlohmann::ordered_json;
+  const ContentStartReport& report = content.report();
+  const rules::Rules all(content.rules().getRules().ini.clone());
+  Json objects = {
+      {"buildings", all.buildingTypes.size()},    {"infantry", all.infantryTypes.size()},
+      {"vehicles", all.vehicleTypes.size()},      {"aircraft", all.aircraftTypes.size()},
+      {"terrain", all.terrainTypes.size()},       {"overlays", all.overlayTypes.size()},
+      {"smudges", all.smudgeTypes.size()},        {"animations", all.animationTypes.size()},
+      {"weapons", all.weaponTypes.size()},        {"warheads", all.warheadTypes.size()},
+      {"sides", all.sideRegistry.sides().size()}, {"countries", all.countryRules.size()},
+  };
+  Json modes = Json::array();
+  for (const rules::GameMode& mode : content.rules().getMpModes().getAll())
+    modes.push_back(
+        {{"id", mode.id}, {"name", content.strings().get(mode.label)}, {"rules", mode.rulesOverride}});
+  Json maps = Json::array();
+  for (const MapManifest& map : content.maps().getAll()) {
+    Json mapModes = Json::array();
+    for (int id : map.gameModes) mapModes.push_back(id);
+    maps.push_back({{"file", map.fileName},
+                    {"title", map.getFullMapTitle(content.strings())},
+                    {"players", map.maxSlots},
+                    {"gameModes", mapModes}});
+  }
+  return {
+      {"demoContent",
+       {{"folder", report.demoFolder},
+        {"version", kDemoContentVersion},
+        {"generated", report.demoGenerated}}},
+      {"import",
+       {{"demoVersion", report.importedDemoVersion},
+        {"importedNow", report.demoImported},
+        {"files", report.importedFiles},
+        {"bytes", report.importedBytes}}},
+      {"seed",
+       {{"files", report.seed.files},
+        {"bytes", report.seed.bytes},
+        {"written", report.seed.written},
+        {"alreadySeeded", report.seed.alreadySeeded}}},
+      {"profile", report.profile},
+      {"contentIdentity", content.rules().getContentIdentity()},
+      {"archives", content.engine().vfs().listArchives()},
+      {"objects", objects},
+      {"gameModes", modes},
+      {"maps", maps},
+  };
+}
+
+}  // namespace veldrun::demo
