@@ -46,6 +46,7 @@ std::vector<Job> objectJobs() {
   for (const VehicleEntry& v : demoVehicles()) jobs.push_back([&v] { return vehicleModels(v); });
   jobs.push_back(effectSprites);
   jobs.push_back(paletteFiles);
+  jobs.push_back(engineArtFiles);
   jobs.push_back(soundFiles);
   jobs.push_back(rulesFiles);
   jobs.push_back(artFiles);

@@ -151,6 +151,15 @@ const EffectEntry& effectEntry(EffectKind kind) {
       demoEffects(), [&](const EffectEntry& e) { return e.kind == kind; }, "effect");
 }
 
+const std::vector<EngineAnimEntry>& engineAnimations() {
+  static const std::vector<EngineAnimEntry> kAnims = {
+      {InterfaceAnim::RepairWrench, "WRENCH"},     {InterfaceAnim::OreGather, "OREGATH"},
+      {InterfaceAnim::BehindMarker, "BEHIND"},     {InterfaceAnim::BombCursor, "BOMBCURS"},
+      {InterfaceAnim::PlacementBeacon, "PBEACON"},
+  };
+  return kAnims;
+}
+
 std::string genericArtFile(std::string_view artName) {
   std::string file = text::toLowerAscii(artName) + ".shp";
   if (file.size() > 1) file[1] = 'g';

@@ -11,6 +11,7 @@
 #include "demo/art/building_designs.h"
 #include "demo/art/effect_painter.h"
 #include "demo/art/infantry_painter.h"
+#include "demo/art/interface_painter.h"
 #include "demo/art/overlay_painter.h"
 #include "demo/art/vehicle_painter.h"
 
@@ -87,6 +88,13 @@ struct EffectEntry {
 };
 const std::vector<EffectEntry>& demoEffects();
 const EffectEntry& effectEntry(EffectKind kind);
+
+// The animations the engine's own art overrides name (artbw.ini), by their image.
+struct EngineAnimEntry {
+  InterfaceAnim kind;
+  std::string image;  // e.g. "WRENCH"; FLYERHELPER is drawn with the image BEHIND
+};
+const std::vector<EngineAnimEntry>& engineAnimations();
 
 // File names, as the engine's image lookup derives them from art names.
 // Buildings and walls are new-theater art stored in the generic variant: the

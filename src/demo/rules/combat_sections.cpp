@@ -125,9 +125,19 @@ const std::vector<WeaponEntry>& weapons() {
           {"IsLaser", "yes"},
           {"LaserInnerColor", "255,160,120"},
           {"LaserOuterColor", "200,40,20"},
-          {"LaserOuterSpread", "0,0,0"},
+
           {"LaserDuration", "12"},
           {"LaserThickness", "3"}}},
+        // The rules database always lists the nuclear missile's payload; no demo object fires it.
+        {"",
+         true,
+         "NukePayload",
+         {{"Damage", "500"},
+          {"ROF", "50"},
+          {"Range", "1"},
+          {"Projectile", "Invisible"},
+          {"Speed", "100"},
+          {"Warhead", "HighExplosive"}}},
     };
   }();
   return kWeapons;

@@ -5,6 +5,7 @@
 #include "demo/art/art_files.h"
 #include "demo/art/building_painter.h"
 #include "demo/art/cameo_painter.h"
+#include "demo/art/interface_painter.h"
 
 namespace veldrun::demo {
 
@@ -97,7 +98,20 @@ ContentFiles paletteFiles() {
       // The shared palette projectiles' special effects are drawn with.
       palette(kLocalMix, "palette.pal", PaletteKind::Anim),
       palette(kCameoMix, paletteFileName(PaletteKind::Cameo), PaletteKind::Cameo),
+      // The bomb cursor of the engine's art overrides names "mousepal".
+      palette(kLocalMix, "mousepal.pal", PaletteKind::Unit),
   };
+}
+
+ContentFiles engineArtFiles() {
+  ContentFiles files = {
+      sheetFile(kIsoGenMix, "shroud.shp", paintShroud()),
+      sheetFile(kLocalMix, "glsl.shp", paintTitleScreen()),
+      {std::string(kLocalMix), "gls.pal", palFileBytes(makePalette(PaletteKind::Unit))},
+  };
+  for (const EngineAnimEntry& anim : engineAnimations())
+    files.push_back(sheetFile(kCacheMix, shpFile(anim.image), paintInterfaceAnim(anim.kind)));
+  return files;
 }
 
 }  // namespace veldrun::demo

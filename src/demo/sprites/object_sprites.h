@@ -29,7 +29,11 @@ struct MapDecorations {
 };
 MapDecorations paintMapDecorations();
 ContentFiles decorationFiles(const MapDecorations& decorations);
-// The theater, animation, effect and cameo palettes.
+// The theater, animation, effect, cameo and cursor palettes.
 ContentFiles paletteFiles();
+// What the engine asks for by name: the shroud, the title picture the
+// importer makes the splash image of, and the animations its art overrides
+// (artbw.ini) name.
+ContentFiles engineArtFiles();
 
 }  // namespace veldrun::demo
