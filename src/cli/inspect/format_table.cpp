@@ -6,11 +6,12 @@
 namespace veldrun::cli {
 
 FileInspector mixInspector();
+FileInspector wavInspector();
 
 const std::vector<FileInspector>& fileInspectors() {
   static const std::vector<FileInspector> inspectors = {
       mixInspector(), iniInspector(), csfInspector(), mapInspector(), palInspector(), pcxInspector(),
-      shpInspector(), vxlInspector(), hvaInspector(), tmpInspector(), idxInspector(),
+      shpInspector(), vxlInspector(), hvaInspector(), tmpInspector(), idxInspector(), wavInspector(),
   };
   return inspectors;
 }

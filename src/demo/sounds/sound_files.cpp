@@ -2,12 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <stdexcept>
-
 #include "demo/archives/archive_layout.h"
 #include "demo/sounds/sound_catalog.h"
 #include "engine/data/formats/audio/bag_sounds.h"
 #include "engine/data/formats/audio/ima_adpcm.h"
+#include "engine/data/formats/audio/wav_file.h"
 #include "engine/data/formats/ini/ini_file.h"
 
 namespace veldrun::demo {
@@ -94,14 +93,6 @@ std::string themeIni() {
 
 }  // namespace
 
-std::vector<uint8_t> pcmWavFile(const std::vector<int16_t>& samples) {
-  const std::vector<uint8_t> data = pcmBytes(samples);
-  const IdxEntry entry{"track.wav", 0, static_cast<uint32_t>(data.size()), kSampleRate, kIdxPcm, 0};
-  std::optional<DataStream> wav = buildBagWav(data, entry);
-  if (!wav) throw std::logic_error("The WAV writer refused a PCM track");
-  return wav->toUint8Array();
-}
-
 ContentFiles soundFiles() {
   const AudioBankFiles bank = writeAudioBank(bankSounds());
   ContentFiles files = {
@@ -112,7 +103,8 @@ ContentFiles soundFiles() {
       textFile(std::string(kLocalMix), "theme.ini", themeIni()),
   };
   for (const ThemeTrack& track : demoThemeTracks())
-    files.push_back({std::string(kThemeMix), track.sound + ".wav", pcmWavFile(renderNotes(track.notes))});
+    files.push_back({std::string(kThemeMix), track.sound + ".wav",
+                     buildPcmWav(renderNotes(track.notes), 1, kSampleRate)});
   return files;
 }
 

@@ -16,7 +16,4 @@ inline constexpr uint32_t kAdpcmBlockBytes = 512;
 
 ContentFiles soundFiles();
 
-// A complete 16-bit mono PCM WAV file of the samples.
-std::vector<uint8_t> pcmWavFile(const std::vector<int16_t>& samples);
-
 }  // namespace veldrun::demo

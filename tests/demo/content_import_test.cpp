@@ -1,0 +1,126 @@
+// How the demo content is imported: once, never over the user's own game,
+// again when an older demo is imported; through the engine's own importer
+// (music and splash image taken out); and from the command line.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "common/log.h"
+#include "common/worker_pool.h"
+#include "demo/generator.h"
+#include "demo/install/content_start.h"
+#include "engine/data/vfs/game_res_mount.h"
+#include "engine/rules/content/engine_content_source.h"
+#include "engine/rules/content/rules_content.h"
+#include "engine/storage/game_res_importer.h"
+#include "engine/storage/real_file_system_dir.h"
+#include "shell/command_dispatcher.h"
+#include "shell/startup_housekeeping.h"
+#include "support/process.h"
+#include "support/test_paths.h"
+
+namespace veldrun::demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the demo folder whose marker says `marker` (none when empty).
+fs::path copyOfDemo(const fs::path& demo, const fs::path& to, const std::string& marker) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
+    if (entry.path().filename() != kDemoMarkerFile) fs::copy_file(entry.path(), to / entry.path().filename());
+  }
+  if (!marker.empty()) std::ofstream(to / std::string(kDemoMarkerFile)) << marker;
+  return to;
+}
+
+void importGame(const shell::AppData& appData, const fs::path& folder) {
+  const shell::CommandDispatcher commands(appData, WorkerPool::shared());
+  const std::optional<shell::CommandResult> result =
+      commands.invoke(shell::kImportGameDirectoryCommand, {{"sourcePath", folder.string()}});
+  ASSERT_TRUE(result && result->ok) << (result ? result->error : "no command");
+}
+
+TEST(DemoContentStart, ImportsTheDemoOnceAndNeverOverTheUsersGame) {
+  testing::TempDir data;
+  const shell::AppData appData(data.path().string());
+  const shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
+  const fs::path demo = data.path() / kDemoContentFolder;
+
+  const ContentStartReport first = ContentStart::run(appData, WorkerPool::shared())->report();
+  EXPECT_TRUE(first.demoGenerated && first.demoImported);
+  EXPECT_EQ(first.seed.written, first.seed.files);
+
+  const ContentStartReport again = ContentStart::run(appData, WorkerPool::shared())->report();
+  EXPECT_FALSE(again.demoGenerated || again.demoImported);
+  EXPECT_TRUE(again.seed.alreadySeeded);
+  EXPECT_EQ(again.importedDemoVersion, kDemoContentVersion);
+
+  // An import without the marker is the user's own game: it is kept and played.
+  importGame(appData, copyOfDemo(demo, data.path() / "my-game", ""));
+  const ContentStartReport own = ContentStart::run(appData, WorkerPool::shared())->report();
+  EXPECT_FALSE(own.demoImported);
+  EXPECT_EQ(own.importedDemoVersion, 0);
+  EXPECT_EQ(own.profile, "ra2");
+
+  // An older demo is replaced by this one.
+  importGame(appData, copyOfDemo(demo, data.path() / "old-demo", "Veldrun demo content, version 999.\r\n"));
+  const ContentStartReport replaced = ContentStart::run(appData, WorkerPool::shared())->report();
+  EXPECT_TRUE(replaced.demoImported);
+  EXPECT_FALSE(replaced.demoGenerated);
+  EXPECT_EQ(replaced.importedDemoVersion, kDemoContentVersion);
+}
+
+TEST(DemoContentFolder, ImportsThroughTheEnginesOwnImporter) {
+  testing::TempDir data;
+  const fs::path demo = data.path() / "demo";
+  writeDemoFolder(generateDemoContent(WorkerPool::shared()), demo);
+  fs::create_directories(data.path() / "storage");
+  LogCapture logs;
+  GameResImporter(RealFileSystemDir(data.path() / "storage")).importFolder(demo);
+  // The theme archive became music, ra2.mix gave the splash image; the
+  // folder has no menu video, which only warns.
+  for (const char* track : {"veldmenu.mp3", "veldbatl.mp3", "veldmrch.mp3"})
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "storage/music" / track)) << track;
+  EXPECT_TRUE(fs::is_regular_file(data.path() / "storage/glsl.png"));
+  EXPECT_FALSE(fs::exists(data.path() / "storage/theme.mix"));
+  EXPECT_EQ(logs.lines(LogLevel::Warn),
+            std::vector<std::string>{"[GameRes] No menu video found; the menu shows without it."});
+
+  Engine engine;
+  engine.initRfs(std::make_shared<RealFileSystemDir>(data.path() / "storage"));
+  mountGameResources(engine, gameProfile("ra2"));
+  rules::EngineContentSource source(engine);
+  rules::RulesContent content;
+  content.loadRules(source);
+  EXPECT_EQ(content.getMpModes().getAll().size(), 9u);
+}
+
+TEST(DemoContentCommand, SummaryRunsWithNoGameData) {
+  testing::TempDir data;
+  const testing::ProcessResult json =
+      testing::runCommand(fmt::format("'{}' --data-dir '{}' --log-level error content summary --json",
+                                      VELDRUN_EXECUTABLE, data.path().string()));
+  ASSERT_EQ(json.exitCode, 0) << json.output;
+  const nlohmann::json summary = nlohmann::json::parse(json.output);
+  EXPECT_TRUE(summary["import"]["importedNow"].get<bool>());
+  EXPECT_EQ(summary["objects"]["infantry"], 4);
+  std::vector<int> players;
+  for (const auto& map : summary["maps"]) players.push_back(map["players"]);
+  EXPECT_EQ(players, (std::vector<int>{2, 4, 8}));
+
+  const testing::ProcessResult text = testing::runCommand(fmt::format(
+      "'{}' --data-dir '{}' --log-level error content summary", VELDRUN_EXECUTABLE, data.path().string()));
+  ASSERT_EQ(text.exitCode, 0) << text.output;
+  for (const char* line :
+       {"Game import: the demo content", "Maps (3):", "  Ridgeway (2) - 2 players - Battle",
+        "  Crossroads (2-4) - 4 players", "  Highland Circle (2-8) - 8 players"}) {
+    EXPECT_NE(text.output.find(line), std::string::npos) << line << " in\n" << text.output;
+  }
+}
+
+}  // namespace
+}  // namespace veldrun::demo
