@@ -125,6 +125,18 @@ TEST(DemoContentCommand, WritesTheSameFolderEveryTimeAndNamesEveryMember) {
   EXPECT_GT(files.size(), 200u);
 }
 
+// The jobs run side by side; what they make is joined in a fixed order.
+TEST(DemoContentGenerator, WritesTheSameBytesWhateverThePoolSize) {
+  WorkerPool two(2);
+  const DemoFolder few = generateDemoContent(two);
+  const DemoFolder many = generateDemoContent(WorkerPool::shared());
+  ASSERT_EQ(few.files.size(), many.files.size());
+  for (size_t i = 0; i < few.files.size(); ++i) {
+    EXPECT_EQ(few.files[i].name, many.files[i].name);
+    EXPECT_TRUE(few.files[i].bytes == many.files[i].bytes) << few.files[i].name;
+  }
+}
+
 TEST(DemoContentFiles, InspectAndConvertReadEveryFile) {
   testing::TempDir dir;
   const DemoFolder folder = generateDemoContent(WorkerPool::shared());

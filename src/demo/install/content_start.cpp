@@ -10,15 +10,15 @@
 #include "engine/bridge/bridge_host.h"
 #include "engine/data/map_list/map_list_loader.h"
 #include "engine/data/map_list/vfs_map_content_source.h"
+#include "engine/data/mix/mix_file.h"
 #include "engine/data/strings/game_strings_loader.h"
 #include "engine/data/vfs/game_res_mount.h"
 #include "engine/rules/rules.h"
-#include "engine/data/mix/mix_file.h"
 #include "engine/storage/engine_storage.h"
 #include "engine/storage/game_res_importer.h"
+#include "engine/storage/real_file_system_dir.h"
 #include "engine/storage/theme_converter.h"
 #include "engine/storage/theme_tracks.h"
-#include "engine/storage/real_file_system_dir.h"
 #include "shell/command_dispatcher.h"
 #include "shell/import_status.h"
 #include "shell/scheme/resource_schemes.h"
@@ -99,7 +99,12 @@ void convertThemeMusic(RealFileSystemDir& storage) {
       const std::string mp3 = text::toLowerAscii(track.substr(0, track.size() - 4)) + ".mp3";
       if (music.containsFile(mp3)) continue;
       log::info("Content", "Converting the theme {} of {} to {}/{}", track, name, kMusicFolder, mp3);
-      music.writeFile(VirtualFile::fromBytes(convertWavToMp3(theme.openFile(track).getBytes()), mp3));
+      try {
+        music.writeFile(VirtualFile::fromBytes(convertWavToMp3(theme.openFile(track).getBytes()), mp3));
+      } catch (const MediaConversionError& e) {
+        // Music is optional: the rest of the content loads without it.
+        log::warn("Content", "Could not convert the theme {}: {}", track, e.what());
+      }
     }
   }
 }
