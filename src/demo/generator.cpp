@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <fstream>
 #include <functional>
 #include <future>
-#include <sstream>
 
 #include "common/embedded_files.h"
 #include "common/text.h"
@@ -125,12 +125,18 @@ void writeDemoFolder(const DemoFolder& folder, const std::filesystem::path& dir)
 }
 
 int demoContentVersionIn(const std::filesystem::path& dir) {
-  std::ifstream marker(dir / std::string(kDemoMarkerFile));
-  std::string word;
-  for (std::string previous; marker >> word; previous = word) {
-    if (previous == "version") return std::atoi(word.c_str());
-  }
-  return 0;
+  // The marker is short; a larger file under its name is not ours.
+  std::ifstream marker(dir / std::string(kDemoMarkerFile), std::ios::binary);
+  std::string head(4096, '\0');
+  marker.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(marker.gcount()));
+  const std::string_view key = "content, version ";
+  const size_t at = head.find(key);
+  int version = 0;
+  if (at == std::string::npos) return 0;
+  const char* first = head.data() + at + key.size();
+  const auto [end, error] = std::from_chars(first, head.data() + head.size(), version);
+  return error == std::errc() && end != first && version > 0 ? version : 0;
 }
 
 }  // namespace veldrun::demo

@@ -300,9 +300,15 @@ void checkMaps(ContentStart& content, ContentLoader& loader, Problems& problems)
       }
     }
     problems.expect(!manifest.gameModes.empty(), manifest.fileName + ": no game mode");
-    for (int mode : manifest.gameModes) {
+    // Every mode of the catalogue (not only the map's own), the last with the match option's mixin.
+    for (const rules::GameMode& mode : content.rules().getMpModes().getAll()) {
+      const bool last = &mode == &content.rules().getMpModes().getAll().back();
       rules::MatchContent match = content.rules().prepareMatch(
-          content.source(), {.modeId = mode, .mixinOptions = {}, .map = &map, .mapName = manifest.fileName});
+          content.source(),
+          {.modeId = mode.id,
+           .mixinOptions = last ? std::vector<std::string>{"NoDogEngiKills"} : std::vector<std::string>{},
+           .map = &map,
+           .mapName = manifest.fileName});
       for (const MapOverlay& overlay : m.overlays)
         problems.expect(match.rules->hasOverlayId(overlay.id),
                         fmt::format("{}: overlay {}", manifest.fileName, overlay.id));

@@ -65,6 +65,7 @@ void addInfantryArt(IniFile& ini, const InfantryEntry& i) {
 void addVehicleArt(IniFile& ini, const VehicleEntry& v) {
   IniEntries keys = {{"Cameo", cameoName(v.name)}, {"Voxel", "yes"}, {"Remapable", "yes"}};
   if (v.role == VehicleRole::LightTank || v.role == VehicleRole::HeavyTank) {
+    keys.emplace_back("TurretOffset", "0");
     keys.emplace_back("PrimaryFireFLH", "160,0,90");
     keys.emplace_back("SecondaryFireFLH", "60,40,110");
   }
