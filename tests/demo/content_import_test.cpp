@@ -48,30 +48,31 @@ TEST(DemoContentStart, ImportsTheDemoOnceAndNeverOverTheUsersGame) {
   testing::TempDir data;
   const shell::AppData appData(data.path().string());
   const shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
-  const fs::path demo = data.path() / kDemoContentFolder;
+  const fs::path elsewhere = data.path() / "generated";
+  writeDemoFolder(generateDemoContent(WorkerPool::shared()), elsewhere);
 
-  const ContentStartReport first = ContentStart::run(appData, WorkerPool::shared())->report();
-  EXPECT_TRUE(first.demoGenerated && first.demoImported);
-  EXPECT_EQ(first.seed.written, first.seed.files);
+  // An import without the marker is the user's own game: it is kept and
+  // played, and no demo folder is written.
+  importGame(appData, copyOfDemo(elsewhere, data.path() / "my-game", ""));
+  const ContentStartReport own = ContentStart::run(appData, WorkerPool::shared())->report();
+  EXPECT_FALSE(own.demoGenerated || own.demoImported);
+  EXPECT_EQ(own.importedDemoVersion, 0);
+  EXPECT_EQ(own.profile, "ra2");
+  EXPECT_FALSE(fs::exists(data.path() / kDemoContentFolder));
 
+  // An older demo is replaced by this one.
+  importGame(appData,
+             copyOfDemo(elsewhere, data.path() / "old-demo", "Veldrun demo content, version 999.\r\n"));
+  const ContentStartReport replaced = ContentStart::run(appData, WorkerPool::shared())->report();
+  EXPECT_TRUE(replaced.demoGenerated && replaced.demoImported);
+  EXPECT_EQ(replaced.importedDemoVersion, kDemoContentVersion);
+  EXPECT_GT(replaced.seed.written, 0u);
+
+  // Once imported, a start generates, imports and seeds nothing.
   const ContentStartReport again = ContentStart::run(appData, WorkerPool::shared())->report();
   EXPECT_FALSE(again.demoGenerated || again.demoImported);
   EXPECT_TRUE(again.seed.alreadySeeded);
   EXPECT_EQ(again.importedDemoVersion, kDemoContentVersion);
-
-  // An import without the marker is the user's own game: it is kept and played.
-  importGame(appData, copyOfDemo(demo, data.path() / "my-game", ""));
-  const ContentStartReport own = ContentStart::run(appData, WorkerPool::shared())->report();
-  EXPECT_FALSE(own.demoImported);
-  EXPECT_EQ(own.importedDemoVersion, 0);
-  EXPECT_EQ(own.profile, "ra2");
-
-  // An older demo is replaced by this one.
-  importGame(appData, copyOfDemo(demo, data.path() / "old-demo", "Veldrun demo content, version 999.\r\n"));
-  const ContentStartReport replaced = ContentStart::run(appData, WorkerPool::shared())->report();
-  EXPECT_TRUE(replaced.demoImported);
-  EXPECT_FALSE(replaced.demoGenerated);
-  EXPECT_EQ(replaced.importedDemoVersion, kDemoContentVersion);
 }
 
 TEST(DemoContentFolder, ImportsThroughTheEnginesOwnImporter) {

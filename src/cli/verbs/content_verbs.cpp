@@ -29,15 +29,17 @@ std::string modeNames(const Json& modes, const Json& ids) {
 
 void printSummary(const Json& s) {
   const Json& demo = s["demoContent"];
-  std::cout << fmt::format("Demo content: version {} in {}{}\n", demo["version"].get<int>(),
-                           demo["folder"].get<std::string>(),
-                           demo["generated"].get<bool>() ? " (generated now)" : "");
   const Json& import = s["import"];
-  const bool isDemo = import["demoVersion"].get<int>() > 0;
-  std::cout << fmt::format("Game import: {} ({} files, {} bytes){}\n",
-                           isDemo ? "the demo content" : "your own game", import["files"].get<uint64_t>(),
-                           import["bytes"].get<uint64_t>(),
-                           import["importedNow"].get<bool>() ? ", imported now" : "");
+  if (import["demoVersion"].get<int>() > 0) {
+    std::cout << fmt::format("Game import: the demo content, version {}, from {}{}{}\n",
+                             import["demoVersion"].get<int>(), demo["folder"].get<std::string>(),
+                             demo["generated"].get<bool>() ? " (generated now)" : "",
+                             import["importedNow"].get<bool>() ? ", imported now" : "");
+  } else {
+    std::cout << "Game import: your own game\n";
+  }
+  std::cout << fmt::format("  {} files, {} bytes\n", import["files"].get<uint64_t>(),
+                           import["bytes"].get<uint64_t>());
   const Json& seed = s["seed"];
   std::cout << fmt::format("Engine storage: {} files ({} bytes), {} written now\n",
                            seed["files"].get<size_t>(), seed["bytes"].get<uint64_t>(),

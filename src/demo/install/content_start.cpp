@@ -63,8 +63,9 @@ bool ensureDemoFolder(const std::filesystem::path& folder, WorkerPool& pool) {
   return true;
 }
 
-// Imports the demo folder as the game when nothing is imported, or when what
-// is imported is an older demo; the user's own game is kept.
+// Imports the demo folder (written first when it is missing or older) as the
+// game when nothing is imported, or when what is imported is an older demo;
+// the user's own game is kept and no demo folder is written for it.
 void ensureImport(const shell::AppData& appData, WorkerPool& pool, ContentStartReport& report) {
   const shell::ImportStatus status = shell::readImportStatus(appData);
   report.importedDemoVersion = status.gameResources ? demoContentVersionIn(appData.gameResourceRoot()) : 0;
@@ -74,6 +75,7 @@ void ensureImport(const shell::AppData& appData, WorkerPool& pool, ContentStartR
     report.importedBytes = status.gameResources->totalBytes;
     return;
   }
+  report.demoGenerated = ensureDemoFolder(report.demoFolder, pool);
   shell::CommandDispatcher dispatcher(appData, pool);
   const std::optional<shell::CommandResult> result =
       dispatcher.invoke(shell::kImportGameDirectoryCommand, {{"sourcePath", report.demoFolder}});
@@ -123,7 +125,6 @@ std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, W
   ContentStartReport& report = content->report_;
   const std::filesystem::path dataFolder(appData.folder());
   report.demoFolder = (dataFolder / kDemoContentFolder).string();
-  report.demoGenerated = ensureDemoFolder(report.demoFolder, pool);
   ensureImport(appData, pool, report);
 
   RealFileSystemDir storage = openEngineStorage(dataFolder);
