@@ -31,18 +31,24 @@ int buildingHeight(BuildingRole role) {
 }
 
 void addBuildingArt(IniFile& ini, const BuildingEntry& b) {
-  addSection(ini, b.name,
-             {{"Cameo", cameoName(b.name)},
-              {"Foundation", fmt::format("{}x{}", b.foundation.width, b.foundation.height)},
-              {"NewTheater", "yes"},
-              {"Remapable", "yes"},
-              {"Height", std::to_string(buildingHeight(b.role))},
-              {"Buildup", buildupName(b.name)},
-              {"BibShape", bibName(b.name)},
-              {"ActiveAnim", activeAnimName(b.name)},
-              {"ActiveAnimPowered", "yes"},
-              {"ActiveAnimX", "0"},
-              {"ActiveAnimY", "0"}});
+  const int height = buildingHeight(b.role);
+  IniEntries keys = {{"Cameo", cameoName(b.name)},
+                     {"Foundation", fmt::format("{}x{}", b.foundation.width, b.foundation.height)},
+                     {"NewTheater", "yes"},
+                     {"Remapable", "yes"},
+                     {"Height", std::to_string(height)},
+                     {"OccupyHeight", std::to_string(height)},
+                     {"CanHideThings", height > 2 ? "yes" : "no"},
+                     {"Buildup", buildupName(b.name)},
+                     {"BibShape", bibName(b.name)},
+                     {"ActiveAnim", activeAnimName(b.name)},
+                     {"ActiveAnimPowered", "yes"},
+                     {"ActiveAnimX", "0"},
+                     {"ActiveAnimY", "0"}};
+  // Harvesters wait for the dock on the cell beside the refinery's right edge.
+  if (b.role == BuildingRole::Refinery)
+    keys.emplace_back("QueueingCell", fmt::format("{},1", b.foundation.width));
+  addSection(ini, b.name, keys);
   // The blinking lamps, looping while the building has power.
   addSection(ini, activeAnimName(b.name),
              {{"NewTheater", "yes"},
