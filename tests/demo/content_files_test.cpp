@@ -92,10 +92,10 @@ CommandRun veldrun(const std::vector<std::string>& args) {
 
 // The palette each archive's pictures are drawn with.
 const std::map<std::string, std::string, std::less<>> kPaletteOf = {
-    {"cameo.mix", "cameo.pal"},     {"cameobw.mix", "cameo.pal"}, {"cache.mix", "anim.pal"},
-    {"neutral.mix", "isotem.pal"},  {"isogen.mix", "isotem.pal"}, {"isotemp.mix", "isotem.pal"},
-    {"tem.mix", "temperat.pal"},    {"local.mix", "gls.pal"},     {"generic.mix", "unittem.pal"},
-    {"conquer.mix", "unittem.pal"},
+    {"cameo.mix", "cameo.pal"},     {"cameobw.mix", "cameo.pal"},   {"cache.mix", "anim.pal"},
+    {"neutral.mix", "isotem.pal"},  {"isogen.mix", "isotem.pal"},   {"isotemp.mix", "isotem.pal"},
+    {"load.mix", "mplsa.pal"},      {"tem.mix", "temperat.pal"},    {"local.mix", "gls.pal"},
+    {"generic.mix", "unittem.pal"}, {"conquer.mix", "unittem.pal"},
 };
 
 TEST(DemoContentCommand, WritesTheSameFolderEveryTimeAndNamesEveryMember) {

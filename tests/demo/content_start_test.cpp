@@ -220,6 +220,10 @@ void checkObjects(ContentStart& content, ContentLoader& loader, rules::Rules& ru
   }
   for (const auto& [id, country] : rules.countryRules) {
     checkLabel(content, problems, country->uiName, country->name);
+    if (!country->loadScreen.empty()) {
+      loader.shp(lower(country->loadScreen), country->name);
+      loader.palette(lower(country->loadScreenPalette));
+    }
     if (country->multiplay || !country->uiTooltip.empty())
       checkLabel(content, problems, country->uiTooltip, country->name);
   }

@@ -6,7 +6,7 @@ const std::vector<ArchiveSpec>& demoArchives() {
   static const std::vector<ArchiveSpec> kArchives = {
       {kLocalMix, kRa2Mix, "rules, art, AI, sound, theater and game-mode INI files"},
       {kCacheMix, kRa2Mix, "explosions, smoke and muzzle flashes"},
-      {kLoadMix, kRa2Mix, "loading screens"},
+      {kLoadMix, kRa2Mix, "the countries' loading screens"},
       {kNeutralMix, kRa2Mix, "trees, bushes and rocks"},
       {kAudioMix, kRa2Mix, "the sound bank (audio.bag, audio.idx)"},
       {kConquerMix, kRa2Mix, "infantry sprites and vehicle voxels"},

@@ -40,14 +40,17 @@ struct Glyph {
   std::array<std::string_view, 7> rows;
 };
 constexpr Glyph kGlyphs[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
     {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
     {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
     {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
     {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
     {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
     {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
     {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
     {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
     {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
     {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
@@ -88,7 +91,8 @@ void drawText(IndexedImage& image, std::string_view text, int centreX, int top, 
   }
 }
 
-IndexedImage titlePicture() {
+// A dusk battlefield with a title and a line under it.
+IndexedImage titlePicture(std::string_view title, std::string_view line) {
   IndexedImage image(kTitleWidth, kTitleHeight);
   const int horizon = 380;
   for (int y = 0; y < kTitleHeight; ++y) {
@@ -126,8 +130,8 @@ IndexedImage titlePicture() {
   // A dome: the upper half of an ellipse standing on the ridge.
   fillEllipseHalf(2 * 235, 2 * horizon, 80, 60, image.width, horizon,
                   [&](int x, int y) { image.set(x, y, palette_index::kBlack); });
-  drawText(image, "VELDRUN", kTitleWidth / 2, 150, 14, ramps::kHouse);
-  drawText(image, "DEMO CONTENT", kTitleWidth / 2, 270, 5, ramps::kConcrete);
+  drawText(image, title, kTitleWidth / 2, 150, 14, ramps::kHouse);
+  drawText(image, line, kTitleWidth / 2, 270, 5, ramps::kConcrete);
   return image;
 }
 
@@ -231,7 +235,13 @@ ArtSheet paintShroud() {
 
 ArtSheet paintTitleScreen() {
   SheetBuilder sheet = SheetBuilder::fixedCanvas(kTitleWidth, kTitleHeight);
-  sheet.add(titlePicture());
+  sheet.add(titlePicture("VELDRUN", "DEMO CONTENT"));
+  return sheet.finish();
+}
+
+ArtSheet paintLoadingScreen(Side side) {
+  SheetBuilder sheet = SheetBuilder::fixedCanvas(kTitleWidth, kTitleHeight);
+  sheet.add(titlePicture(side == Side::Allied ? "ALLIES" : "SOVIETS", "VELDRUN DEMO CONTENT"));
   return sheet.finish();
 }
 

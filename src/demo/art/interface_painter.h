@@ -5,6 +5,7 @@
 #pragma once
 
 #include "demo/art/art_sheet.h"
+#include "demo/art/building_designs.h"
 
 namespace veldrun::demo {
 
@@ -19,6 +20,8 @@ inline constexpr int kTitleHeight = 600;
 // One 800 × 600 frame for the unit palette: a dusk sky over a battlefield
 // with the program's name in house colour.
 ArtSheet paintTitleScreen();
+// The loading screen of a side's countries, in the same style and palette.
+ArtSheet paintLoadingScreen(Side side);
 
 enum class InterfaceAnim { RepairWrench, OreGather, BehindMarker, BombCursor, PlacementBeacon };
 inline constexpr InterfaceAnim kAllInterfaceAnims[] = {InterfaceAnim::RepairWrench, InterfaceAnim::OreGather,

@@ -174,6 +174,14 @@ std::string temperateFile(std::string_view artName) {
   return text::toLowerAscii(artName) + ".tem";
 }
 
+std::string loadScreenFile(Side side) {
+  return side == Side::Allied ? "ls800a.shp" : "ls800s.shp";
+}
+
+std::string loadScreenPalette(Side side) {
+  return side == Side::Allied ? "mplsa.pal" : "mplss.pal";
+}
+
 std::string cameoName(std::string_view objectName) {
   return std::string(objectName) + "ICON";
 }

@@ -103,6 +103,10 @@ std::string genericArtFile(std::string_view artName);
 std::string shpFile(std::string_view artName);
 // Theater art (Theater=yes) of the temperate theater.
 std::string temperateFile(std::string_view artName);
+// The loading screen of a side's countries and its palette, e.g.
+// "ls800a.shp" and "mplsa.pal".
+std::string loadScreenFile(Side side);
+std::string loadScreenPalette(Side side);
 // The sidebar icon of an object, e.g. "GACNSTICON".
 std::string cameoName(std::string_view objectName);
 // The build-up, bib and active animations of a building.

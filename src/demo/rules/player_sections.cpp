@@ -84,6 +84,8 @@ void addPlayerSections(IniFile& ini) {
                   {"MultiplayPassive", "no"},
                   {"ListIndex", std::to_string(listIndex)},
                   {"SmartAI", "yes"},
+                  {"File.LoadScreen", loadScreenFile(side.side)},
+                  {"File.LoadScreenPAL", loadScreenPalette(side.side)},
                   {bonusKey, bonus}});
       ++listIndex;
     }

@@ -109,6 +109,11 @@ ContentFiles engineArtFiles() {
       sheetFile(kLocalMix, "glsl.shp", paintTitleScreen()),
       {std::string(kLocalMix), "gls.pal", palFileBytes(makePalette(PaletteKind::Unit))},
   };
+  for (Side side : kAllSides) {
+    files.push_back(sheetFile(kLoadMix, loadScreenFile(side), paintLoadingScreen(side)));
+    files.push_back(
+        {std::string(kLoadMix), loadScreenPalette(side), palFileBytes(makePalette(PaletteKind::Unit))});
+  }
   for (const EngineAnimEntry& anim : engineAnimations())
     files.push_back(sheetFile(kCacheMix, shpFile(anim.image), paintInterfaceAnim(anim.kind)));
   return files;

@@ -32,8 +32,8 @@ ContentFiles decorationFiles(const MapDecorations& decorations);
 // The theater, animation, effect, cameo and cursor palettes.
 ContentFiles paletteFiles();
 // What the engine asks for by name: the shroud, the title picture the
-// importer makes the splash image of, and the animations its art overrides
-// (artbw.ini) name.
+// importer makes the splash image of, the animations its art overrides
+// (artbw.ini) name; and the countries' loading screens.
 ContentFiles engineArtFiles();
 
 }  // namespace veldrun::demo
