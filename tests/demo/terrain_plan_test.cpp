@@ -4,6 +4,10 @@
 // ramps whose corners meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "demo/maps/map_designs.h"
+#include "demo/maps/map_preview.h"
 #include "demo/maps/terrain_plan.h"
 
 namespace veldrun::demo {
@@ -99,6 +103,17 @@ TEST(TerrainPlan, HillsAreRampsWhoseCornersMeet) {
   int ramps = 0;
   for (int ramp = 0; ramp < 20; ++ramp) ramps += use[catalog().tileNumber(kRampSet, ramp)];
   EXPECT_GT(ramps, 40);
+}
+
+// Tiles of raised ground (hill tops, cliff lips) must reach the tiles in
+// front of them: a pixel no tile paints shows as a dark line in the game.
+TEST(TerrainPlan, TheGroundOfADemoMapLeavesNoPixelUnpainted) {
+  const MapDesign& design = demoMapDesigns().front();
+  const TerrainPlan plan = buildTerrain(design);
+  const PreviewArt art{&catalog(), {}, {}, makePalette(PaletteKind::Iso)};
+  const IndexedImage picture = renderMapPicture(plan.grid(), plan.tiles(catalog()), {}, {}, art);
+  ASSERT_FALSE(picture.pixels.empty());
+  EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), uint8_t{0}), 0) << design.section;
 }
 
 }  // namespace

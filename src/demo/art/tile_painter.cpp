@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "demo/art/art_random.h"
 #include "demo/art/ground_shaders.h"
@@ -61,10 +62,30 @@ struct CellSpec {
   int height = 0;
 };
 
+// The raised picture with every empty pixel beside a painted one in its row
+// painted too. Polygons leave out their lower and right edges, and where a
+// raised edge lies outside the diamond no other tile fills that pixel: the
+// neighbour in front meets the edge with its fixed diamond, so without this
+// a dotted dark line runs along the tops of hills and cliffs.
+IndexedImage widenedByAPixel(const IndexedImage& raised) {
+  IndexedImage widened = raised;
+  for (int y = 0; y < raised.height; ++y) {
+    for (int x = 0; x < raised.width; ++x) {
+      if (raised.at(x, y) != 0) continue;
+      const uint8_t beside = raised.at(x - 1, y) != 0 ? raised.at(x - 1, y) : raised.at(x + 1, y);
+      widened.set(x, y, beside);
+    }
+  }
+  return widened;
+}
+
 // Cuts the diamond (raised picture over the base) and the extra image (the
 // raised picture outside the diamond) out of the scratch canvases.
-TileCellArt cutCell(const IndexedImage& base, const IndexedImage* raised, const CellSpec& spec,
+TileCellArt cutCell(const IndexedImage& base, const IndexedImage* raisedPicture, const CellSpec& spec,
                     const ArtPalette& palette) {
+  const std::optional<IndexedImage> widened =
+      raisedPicture != nullptr ? std::optional(widenedByAPixel(*raisedPicture)) : std::nullopt;
+  const IndexedImage* raised = widened ? &*widened : nullptr;
   TileCellArt cell;
   cell.terrain = spec.terrain;
   cell.rampType = spec.ramp;
@@ -169,15 +190,18 @@ TileArt cliffTile(bool alongX, bool alongY, uint32_t seed, const ArtPalette& pal
   const int height = kCliffLevels * kLevelPixels;
   ArtRandom random(seed);
   // The face is built from slabs of uneven depth for a broken, rocky front.
+  // A thin ledge of full height runs behind them, so a slab that sinks never
+  // opens a gap against the high ground's cell.
   auto slabs = [&](bool onX) {
+    constexpr int kLedgeDepth = 2;
     for (int a = 0; a < kCellPixels; a += 5) {
-      const int depth = random.range(7, 13), sink = random.range(0, 3);
+      const int depth = random.range(7, 13), sink = random.range(0, 3), end = std::min(kCellPixels, a + 5);
       if (onX) {
-        scene.addBox(px(0, a, 0), px(depth, std::min(kCellPixels, a + 5), height - sink), rockMaterial,
-                     topMaterial);
+        scene.addBox(px(0, a, 0), px(depth, end, height - sink), rockMaterial, topMaterial);
+        scene.addBox(px(0, a, 0), px(kLedgeDepth, end, height), rockMaterial, topMaterial);
       } else {
-        scene.addBox(px(a, 0, 0), px(std::min(kCellPixels, a + 5), depth, height - sink), rockMaterial,
-                     topMaterial);
+        scene.addBox(px(a, 0, 0), px(end, depth, height - sink), rockMaterial, topMaterial);
+        scene.addBox(px(a, 0, 0), px(end, kLedgeDepth, height), rockMaterial, topMaterial);
       }
     }
   };
