@@ -64,6 +64,13 @@ class FieldTable {
     return record;
   }
 
+  // The record, starting from `record`, when the section holds one of the
+  // table's keys; nothing otherwise.
+  std::optional<Record> readGroup(const IniSection& section, Record record = {}) const {
+    if (!read(section, record)) return std::nullopt;
+    return record;
+  }
+
   std::vector<std::string_view> keys() const {
     std::vector<std::string_view> keys;
     for (const FieldRow<Record>& row : rows_) keys.push_back(row.key);

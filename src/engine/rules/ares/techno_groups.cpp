@@ -408,13 +408,6 @@ const FieldTable<AresChronoPrisonTechno> kChronoPrisonFields{
     field<&AresChronoPrisonTechno::immuneToAbduction, ext::boolean>("ImmuneToAbduction", "immuneToAbduction"),
 };
 
-// Reads the group when the section holds one of its keys.
-template <class Group>
-std::optional<Group> readGroup(const FieldTable<Group>& table, const IniSection& section, Group group = {}) {
-  if (!table.read(section, group)) return std::nullopt;
-  return group;
-}
-
 // Every switch-on key with the groups it switches on.
 const CaseInsensitiveMap<uint32_t>& groupKeys() {
   static const CaseInsensitiveMap<uint32_t> keys = [] {
@@ -475,7 +468,7 @@ double AresBounty::valueForRank(int rank) const {
 }
 
 std::optional<AresSpotlight> readSpotlight(const IniSection& section) {
-  std::optional<AresSpotlight> spotlight = readGroup(kSpotlightFields, section);
+  std::optional<AresSpotlight> spotlight = kSpotlightFields.readGroup(section);
   if (!spotlight) return spotlight;
   spotlight->startHeight = std::max(0.0, spotlight->startHeight);
   std::string attached = text::toLowerAscii(spotlight->attachedTo);
@@ -496,7 +489,7 @@ std::optional<PassengerExtension> readPassengerExtension(const IniSection& secti
 }
 
 std::optional<AresAntaresType> readAntaresType(const IniSection& section) {
-  return readGroup(kAntaresFields, section);
+  return kAntaresFields.readGroup(section);
 }
 
 PrismForwarding readPrismForwarding(const IniSection& section, ObjectType type, const GeneralRules& general) {
@@ -561,7 +554,7 @@ std::optional<AresAttachEffect> readAttachEffect(const IniSection& section) {
 }
 
 std::optional<AresChronoshift> readChronoshift(const IniSection& section) {
-  return readGroup(kChronoshiftFields, section);
+  return kChronoshiftFields.readGroup(section);
 }
 
 std::optional<AresCustomMissile> readCustomMissile(const IniSection& section) {
@@ -572,7 +565,7 @@ std::optional<AresCustomMissile> readCustomMissile(const IniSection& section) {
 }
 
 std::optional<AresBounty> readBounty(const IniSection& section) {
-  std::optional<AresBounty> bounty = readGroup(kBountyFields, section);
+  std::optional<AresBounty> bounty = kBountyFields.readGroup(section);
   if (!bounty) return bounty;
   double value = bounty->value;
   bounty->rookieValue = extensionNumber(section, "Bounty.RookieValue", value);
@@ -582,19 +575,19 @@ std::optional<AresBounty> readBounty(const IniSection& section) {
 }
 
 std::optional<AresVeterancy> readVeterancy(const IniSection& section) {
-  return readGroup(kVeterancyFields, section);
+  return kVeterancyFields.readGroup(section);
 }
 
 std::optional<AresInsignia> readInsignia(const IniSection& section, bool enemyInsignia) {
   AresInsignia insignia;
   insignia.showEnemy = enemyInsignia;
-  std::optional<AresInsignia> group = readGroup(kInsigniaFields, section, insignia);
+  std::optional<AresInsignia> group = kInsigniaFields.readGroup(section, insignia);
   if (group) group->showEnemy = extensionBool(section, "Insignia.ShowEnemy", enemyInsignia);
   return group;
 }
 
 std::optional<AresChronoPrisonTechno> readChronoPrisonTechno(const IniSection& section) {
-  return readGroup(kChronoPrisonFields, section);
+  return kChronoPrisonFields.readGroup(section);
 }
 
 double factoryPlantCost(double cost, double multiplier, double countryCostMultiplier) {

@@ -168,9 +168,7 @@ WeaponRules::WeaponRules(std::string weaponName, const IniSection& section,
       aresWeaponVisuals.boltColors[static_cast<size_t>(i)] = parseColourRule(section.getString(key));
   }
   kIvanBombFields.read(section, aresIvanBomb);
-
-  AresChronoPrisonWeapon abductor;
-  if (kAbductorFields.read(section, abductor)) aresChronoPrison = abductor;
+  aresChronoPrison = kAbductorFields.readGroup(section);
 }
 
 EffectiveIvanBomb WeaponRules::effectiveIvanBomb(bool onAlly) const {

@@ -449,10 +449,8 @@ GeneralRules readGeneralRules(const IniSection& general, const IniSection* speci
 
   std::erase_if(rules.bountyEnablers, [](const std::string& name) { return isNoneOrEmpty(name); });
   rules.secretLabRules.boons = readBoons(general);
-  AresGeneral ares;
-  if (kAresGeneralFields.read(general, ares)) rules.aresGeneral = ares;
-  AresAiRules ai;
-  if (kAresAiFields.read(general, ai)) rules.aresAI = ai;
+  rules.aresGeneral = kAresGeneralFields.readGroup(general);
+  rules.aresAI = kAresAiFields.readGroup(general);
   kDegradeFields.read(general, rules.degradeRules);
   return rules;
 }
