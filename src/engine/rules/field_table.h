@@ -190,6 +190,10 @@ std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
 int64_t integer(const IniSection& s, std::string_view key, int64_t current);
 std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
                                  const std::optional<bool>& current);
+// A boolean or a number (non-zero meaning yes).
+bool boolOrNumber(const IniSection& s, std::string_view key, bool current);
+std::optional<bool> optionalBoolOrNumber(const IniSection& s, std::string_view key,
+                                         const std::optional<bool>& current);
 std::string text(const IniSection& s, std::string_view key, const std::string& current);
 // Unset when empty.
 std::optional<std::string> optionalText(const IniSection& s, std::string_view key,

@@ -67,18 +67,6 @@ std::vector<int64_t> payloadCounts(const IniSection& section, size_t typeCount) 
   return counts;
 }
 
-// yes/true/on, no/false/off, or a number (non-zero meaning yes).
-std::optional<bool> storageFlag(const IniSection& s, std::string_view key,
-                                const std::optional<bool>& current) {
-  std::optional<std::string> value = extensionText(s, key);
-  if (!value) return current;
-  std::string lower = text::toLowerAscii(*value);
-  if (lower == "yes" || lower == "true" || lower == "on") return true;
-  if (lower == "no" || lower == "false" || lower == "off") return false;
-  if (std::optional<double> number = parseExtensionNumber(lower)) return *number != 0;
-  return current;
-}
-
 std::optional<int> deployDirection(const IniSection& s, std::string_view key,
                                    const std::optional<int>& current) {
   std::optional<double> value = extensionNumber(s, key);
@@ -100,7 +88,8 @@ const FieldTable<Antares> kAntaresFields{
                                                                                   "smoke.chanceRed"),
     nestedField<&Antares::smoke, &Antares::Smoke::chanceDead, ext::optionalNumber>("Smoke.ChanceDead",
                                                                                    "smoke.chanceDead"),
-    field<&Antares::refineryUseStorage, storageFlag>("Refinery.UseStorage", "refineryUseStorage"),
+    field<&Antares::refineryUseStorage, ext::optionalBoolOrNumber>("Refinery.UseStorage",
+                                                                   "refineryUseStorage"),
     nestedField<&Antares::cursor, &Antares::Cursor::deploy, ext::optionalText>("Cursor.Deploy",
                                                                                "cursor.deploy"),
     nestedField<&Antares::cursor, &Antares::Cursor::noDeploy, ext::optionalText>("Cursor.NoDeploy",
@@ -365,22 +354,13 @@ const FieldTable<AresBounty> kBountyFields{
     field<&AresBounty::eliteValue, ext::number>("Bounty.EliteValue", "eliteValue"),
 };
 
-// A boolean or a number (non-zero meaning yes).
-bool booleanOrNumber(const IniSection& s, std::string_view key, bool current) {
-  std::optional<std::string> value = extensionText(s, key);
-  if (!value) return current;
-  if (std::optional<bool> flag = parseExtensionBool(*value)) return *flag;
-  if (std::optional<double> number = parseExtensionNumber(*value)) return *number != 0;
-  return current;
-}
-
 double fixedPoint(const IniSection& s, std::string_view key, double current) {
   return ini::toFixedPrecision(extensionNumber(s, key, current));
 }
 
 const FieldTable<AresVeterancy> kVeterancyFields{
-    field<&AresVeterancy::fromPassengers, booleanOrNumber>("Experience.FromPassengers", "fromPassengers"),
-    field<&AresVeterancy::fromAirstrike, booleanOrNumber>("Experience.FromAirstrike", "fromAirstrike"),
+    field<&AresVeterancy::fromPassengers, ext::boolOrNumber>("Experience.FromPassengers", "fromPassengers"),
+    field<&AresVeterancy::fromAirstrike, ext::boolOrNumber>("Experience.FromAirstrike", "fromAirstrike"),
     field<&AresVeterancy::promotePassengers, ext::boolean>("Experience.PromotePassengers",
                                                            "promotePassengers"),
     field<&AresVeterancy::passengerModifier, fixedPoint>("Experience.PassengerModifier", "passengerModifier"),
