@@ -161,6 +161,12 @@ double fixed(const IniSection& s, std::string_view key, double current);
 double floored(const IniSection& s, std::string_view key, double current);
 std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
                                      const std::optional<double>& current);
+// Set once the key is written (rows read only the keys a section holds); a
+// value that is no boolean reads as `Fallback`.
+template <bool Fallback>
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>&) {
+  return s.getBool(key, Fallback);
+}
 std::string text(const IniSection& s, std::string_view key, const std::string& current);
 std::vector<std::string> list(const IniSection& s, std::string_view key,
                               const std::vector<std::string>& current);
