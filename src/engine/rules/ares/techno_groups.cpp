@@ -167,11 +167,6 @@ std::optional<std::string> prismMode(const IniSection& section) {
   return std::nullopt;
 }
 
-std::vector<std::string> weaponNameOrEmpty(const IniSection& section, std::string_view key) {
-  std::optional<std::string> name = extensionName(section, key, true);
-  return name ? std::vector<std::string>{*name} : std::vector<std::string>{};
-}
-
 bool hasIndexedKey(const IniSection& section, std::string_view prefix) {
   for (const auto& [key, value] : section.entries()) {
     if (numberAfterPrefix(key, prefix)) return true;
@@ -482,10 +477,9 @@ PrismForwarding readPrismForwarding(const IniSection& section, ObjectType type, 
   }
   prism.targets = extensionList(section, "PrismForwarding.Targets", true);
   if (prism.targets.empty()) prism.targets = {section.name()};
-  std::vector<std::string> support = weaponNameOrEmpty(section, "PrismForwarding.SupportWeapon");
-  prism.supportWeapon = support.empty() ? "" : support.front();
-  std::vector<std::string> elite = weaponNameOrEmpty(section, "PrismForwarding.EliteSupportWeapon");
-  prism.eliteSupportWeapon = elite.empty() ? prism.supportWeapon : elite.front();
+  prism.supportWeapon = extensionName(section, "PrismForwarding.SupportWeapon", true).value_or("");
+  prism.eliteSupportWeapon =
+      extensionName(section, "PrismForwarding.EliteSupportWeapon", true).value_or(prism.supportWeapon);
   prism.maxFeeds = truncateToInteger(general.prism.supportMax);
   prism.maxNetworkSize = truncateToInteger(general.prism.supportMax);
   prism.supportModifier = general.prism.supportModifier;
@@ -522,13 +516,12 @@ std::optional<AresUrbanCombat> readUrbanCombat(const IniSection& section) {
 
 std::optional<AresAttachEffect> readAttachEffect(const IniSection& section) {
   AresAttachEffect effect;
-  bool any = false;
   for (const auto& [key, value] : section.entries()) {
-    if (!text::startsWithIgnoreCase(key, "AttachEffect.") || !attachText(section, key)) continue;
-    any = true;
-    effect.extensionEntries.emplace_back(key, *attachText(section, key));
+    if (!text::startsWithIgnoreCase(key, "AttachEffect.")) continue;
+    if (std::optional<std::string> entry = attachText(section, key))
+      effect.extensionEntries.emplace_back(key, std::move(*entry));
   }
-  if (!any) return std::nullopt;
+  if (effect.extensionEntries.empty()) return std::nullopt;
   kAttachEffectFields.read(section, effect);
   return effect;
 }
