@@ -83,7 +83,7 @@ ContentSource NativeShell::modContentSource(const std::string& kind,
   std::vector<ContentSourceFile> listed = source.files;
   source.readFile = [modRes, importToken, listed](const std::string& path) {
     if (!modRes) throw Error("Desktop mod file could not be read (" + path + ")");
-    shell::SchemeResponse response = modRes->handle({"GET", encodeResourcePath(importToken + "/" + path)});
+    shell::SchemeResponse response = fetchFromScheme(*modRes, importToken + "/" + path);
     if (response.status != 200) throw Error("Desktop mod file could not be read (" + path + ")");
     std::vector<uint8_t> bytes = response.body.readAll();
     for (const ContentSourceFile& file : listed) {
