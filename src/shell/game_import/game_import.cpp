@@ -18,6 +18,7 @@
 #include "shell/game_import/game_manifest.h"
 #include "shell/game_import/game_root.h"
 #include "shell/import_limits.h"
+#include "shell/scheme/resource_path.h"
 #include "shell/shell_error.h"
 
 namespace veldrun::shell {
@@ -37,12 +38,11 @@ std::string parentOf(const std::string& path) {
   return path.substr(0, path.rfind('/'));
 }
 
-// A name the import may store: not empty, "." or "..", no NUL, ":" or "\"
-// (a backslash is a plain character here, but a separator where the import
-// may be read back), at most 255 bytes.
+// A name the import may store: one the resource scheme would serve (a
+// backslash is a plain character here, but a separator where the import may
+// be read back), not empty, at most 255 bytes.
 bool isSafeGameComponent(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.size() <= kMaxComponentBytes &&
-         name.find_first_of(std::string_view("\\:\0", 3)) == std::string::npos;
+  return !name.empty() && name.size() <= kMaxComponentBytes && isSafeResourceSegment(name);
 }
 
 std::string canonicalFolder(const std::string& sourcePath) {
