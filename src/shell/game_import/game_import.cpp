@@ -34,10 +34,6 @@ struct SourceRecord {
   std::string finalPath;
 };
 
-std::string parentOf(const std::string& path) {
-  return path.substr(0, path.rfind('/'));
-}
-
 // A name the import may store: one the resource scheme would serve (a
 // backslash is a plain character here, but a separator where the import may
 // be read back), not empty, at most 255 bytes.
@@ -162,9 +158,9 @@ void writeManifest(const std::string& staging, const std::vector<SourceRecord>& 
   }
 }
 
-void commit(const std::string& root, const std::string& staging) {
+void commit(const std::string& appFolder, const std::string& root, const std::string& staging) {
   std::string previous =
-      parentOf(root) + "/" + kPreviousGameImportPrefix + std::to_string(nanosecondsSinceEpoch());
+      appFolder + "/" + kPreviousGameImportPrefix + std::to_string(nanosecondsSinceEpoch());
   if (entryExists(root) && ::rename(root.c_str(), previous.c_str()) != 0) {
     failWithOsError("Could not stage the previous game import: ", lastOsError());
   }
@@ -181,8 +177,8 @@ void commit(const std::string& root, const std::string& staging) {
 
 GameImportResult importGameDirectory(const AppData& appData, const std::string& sourcePath,
                                      const ProgressListener& progress) {
+  const std::string appFolder = appData.folder();
   const std::string root = appData.gameResourceRoot();
-  const std::string appFolder = parentOf(root);
   if (std::error_code error = createFolders(appFolder))
     failWithOsError("Could not create the app data folder: ", error);
   log::info(kLogComponent, "Importing desktop game resources from {}", sourcePath);
@@ -212,7 +208,7 @@ GameImportResult importGameDirectory(const AppData& appData, const std::string& 
                     .totalFiles = records.size(),
                     .doneBytes = totalBytes,
                     .totalBytes = totalBytes});
-  commit(root, staging);
+  commit(appFolder, root, staging);
   log::info(kLogComponent, "Imported {} game files ({} bytes) into {}", records.size(), totalBytes, root);
   return {records.size(), totalBytes};
 }
