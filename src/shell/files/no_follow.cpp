@@ -142,6 +142,16 @@ UniqueFd createNewFileAt(int folderFd, const std::string& name, std::error_code&
   return fd;
 }
 
+std::error_code writeAll(int fd, std::span<const char> bytes) {
+  for (size_t written = 0; written < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return lastOsError();
+    written += static_cast<size_t>(n);
+  }
+  return {};
+}
+
 std::error_code createFolderExclusively(const std::string& path) {
   if (::mkdir(path.c_str(), 0755) != 0) return lastOsError();
   return {};

@@ -46,6 +46,9 @@ UniqueFd openFileAt(int folderFd, const std::string& name, std::error_code& erro
 // of that name exists).
 UniqueFd createNewFileAt(int folderFd, const std::string& name, std::error_code& error);
 
+// Writes all of `bytes` to `fd` (retrying short and interrupted writes).
+std::error_code writeAll(int fd, std::span<const char> bytes);
+
 // Creates `path` as a new, empty folder; fails with EEXIST if anything of
 // that name exists (so two callers never share one).
 std::error_code createFolderExclusively(const std::string& path);

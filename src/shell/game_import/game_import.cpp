@@ -150,12 +150,7 @@ void writeManifest(const std::string& staging, const std::vector<SourceRecord>& 
   if (error) failWithOsError(failure, error);
   UniqueFd file = createNewFileAt(folder.get(), kManifestFileName, error);
   if (error) failWithOsError(failure, error);
-  for (size_t written = 0; written < json.size();) {
-    ssize_t n = ::write(file.get(), json.data() + written, json.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithOsError(failure, lastOsError());
-    written += static_cast<size_t>(n);
-  }
+  if ((error = writeAll(file.get(), json))) failWithOsError(failure, error);
 }
 
 void commit(const std::string& appFolder, const std::string& root, const std::string& staging) {

@@ -168,12 +168,8 @@ class ArchiveExtraction {
       totalBytes_ += static_cast<uint64_t>(n);
       if (entryBytes > kMaxImportFileBytes || totalBytes_ > kMaxImportTotalBytes)
         throw ShellError(kExtractionLimit);
-      for (la_ssize_t written = 0; written < n;) {
-        ssize_t w = ::write(out, buffer_.data() + written, static_cast<size_t>(n - written));
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) failWithOsError("Could not write extracted mod file " + path + ": ", lastOsError());
-        written += w;
-      }
+      if (std::error_code error = writeAll(out, std::span(buffer_.data(), static_cast<size_t>(n))))
+        failWithOsError("Could not write extracted mod file " + path + ": ", error);
       report(
           progress_,
           {.stage = ImportProgress::Stage::Copying, .doneFiles = written_.size(), .doneBytes = totalBytes_});
