@@ -60,6 +60,7 @@ std::error_code createFolders(const std::string& path);
 class FolderMaker {
  public:
   explicit FolderMaker(UniqueFd root) : root_(std::move(root)) {}
+  int root() const { return root_.get(); }
   // The folder at `components` below the root, creating what is missing; the
   // descriptor stays owned here and is valid until the next call.
   int open(std::span<const std::string> components, std::error_code& error);

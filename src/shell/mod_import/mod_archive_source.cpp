@@ -6,7 +6,6 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,21 +57,17 @@ std::string archiveError(archive* reader) {
   return message ? message : "unknown archive error";
 }
 
+UniqueFd openStaging(const std::string& staging) {
+  std::error_code error;
+  UniqueFd root = openFolder(staging, error);
+  if (error) failWithOsError("Could not create mod folder: ", error);
+  return root;
+}
+
 class ArchiveExtraction {
  public:
   ArchiveExtraction(const std::string& staging, const ProgressListener& progress)
-      : staging_(staging), progress_(progress), buffer_(kExtractBuffer) {
-    std::error_code error;
-    UniqueFd root = openFolder(staging, error);
-    if (error) failWithOsError("Could not create mod folder: ", error);
-    stagingFd_ = ::fcntl(root.get(), F_DUPFD_CLOEXEC, 0);
-    folders_ = std::make_unique<FolderMaker>(std::move(root));
-  }
-  ~ArchiveExtraction() {
-    if (stagingFd_ >= 0) ::close(stagingFd_);
-  }
-  ArchiveExtraction(const ArchiveExtraction&) = delete;
-  ArchiveExtraction& operator=(const ArchiveExtraction&) = delete;
+      : staging_(staging), progress_(progress), buffer_(kExtractBuffer), folders_(openStaging(staging)) {}
 
   void extract(const std::string& archivePath) {
     std::error_code error;
@@ -134,7 +129,7 @@ class ArchiveExtraction {
 
     std::string key = text::toLowerAscii(path);
     if (auto earlier = written_.find(key); earlier != written_.end()) {
-      if (::unlinkat(stagingFd_, earlier->second.c_str(), 0) != 0 && errno != ENOENT) {
+      if (::unlinkat(folders_.root(), earlier->second.c_str(), 0) != 0 && errno != ENOENT) {
         failWithOsError("Could not replace overlaid mod file " + earlier->second + ": ", lastOsError());
       }
       written_.erase(earlier);
@@ -144,7 +139,7 @@ class ArchiveExtraction {
       throw ShellError("A mod archive file conflicts with a folder: " + path);
     }
     std::error_code error;
-    int parent = folders_->open(std::span(*segments).first(segments->size() - 1), error);
+    int parent = folders_.open(std::span(*segments).first(segments->size() - 1), error);
     if (error) failWithOsError("Could not create mod folder: ", error);
     UniqueFd out = createNewFileAt(parent, segments->back(), error);
     if (error) failWithOsError("Could not create extracted mod file " + path + ": ", error);
@@ -179,8 +174,7 @@ class ArchiveExtraction {
   const std::string& staging_;
   const ProgressListener& progress_;
   std::vector<char> buffer_;
-  int stagingFd_ = -1;
-  std::unique_ptr<FolderMaker> folders_;
+  FolderMaker folders_;
   std::map<std::string, std::string> written_;  // lower-cased path -> path of the file it produced
   uint64_t entryCount_ = 0;
   uint64_t totalBytes_ = 0;
