@@ -122,6 +122,13 @@ UniqueFd openFolder(const std::string& path, std::error_code& error) {
   return fd;
 }
 
+UniqueFd openFolderOrFail(const std::string& path, std::string_view failure) {
+  std::error_code error;
+  UniqueFd fd = openFolder(path, error);
+  if (error) failWithOsError(failure, error);
+  return fd;
+}
+
 UniqueFd openFolderAt(int folderFd, const std::string& name, std::error_code& error) {
   UniqueFd fd(::openat(folderFd, name.c_str(), kFolderFlags));
   if (!fd) error = lastOsError();

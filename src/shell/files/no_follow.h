@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,6 +33,8 @@ std::error_code removeTree(const std::string& path);
 
 // Opens the folder `path` (its last component must not be a link).
 UniqueFd openFolder(const std::string& path, std::error_code& error);
+// The same; a failure throws ShellError(failure + reason).
+UniqueFd openFolderOrFail(const std::string& path, std::string_view failure);
 // The names in the folder `folderFd` (without "." and ".."), read in full
 // before anything in it is changed.
 std::vector<std::string> listFolderNames(int folderFd, std::error_code& error);

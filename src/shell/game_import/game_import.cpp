@@ -145,9 +145,8 @@ void writeManifest(const std::string& staging, const std::vector<SourceRecord>& 
   for (const SourceRecord& record : records) manifest.files.push_back({record.finalPath, record.file.size});
   std::string json = serializeManifest(manifest);
   const char* failure = "Could not write the game-resource manifest: ";
+  UniqueFd folder = openFolderOrFail(staging, failure);
   std::error_code error;
-  UniqueFd folder = openFolder(staging, error);
-  if (error) failWithOsError(failure, error);
   UniqueFd file = createNewFileAt(folder.get(), kManifestFileName, error);
   if (error) failWithOsError(failure, error);
   if ((error = writeAll(file.get(), json))) failWithOsError(failure, error);

@@ -57,17 +57,13 @@ std::string archiveError(archive* reader) {
   return message ? message : "unknown archive error";
 }
 
-UniqueFd openStaging(const std::string& staging) {
-  std::error_code error;
-  UniqueFd root = openFolder(staging, error);
-  if (error) failWithOsError("Could not create mod folder: ", error);
-  return root;
-}
-
 class ArchiveExtraction {
  public:
   ArchiveExtraction(const std::string& staging, const ProgressListener& progress)
-      : staging_(staging), progress_(progress), buffer_(kExtractBuffer), folders_(openStaging(staging)) {}
+      : staging_(staging),
+        progress_(progress),
+        buffer_(kExtractBuffer),
+        folders_(openFolderOrFail(staging, "Could not create mod folder: ")) {}
 
   void extract(const std::string& archivePath) {
     std::error_code error;
