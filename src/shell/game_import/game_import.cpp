@@ -1,11 +1,7 @@
 #include "shell/game_import/game_import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
 #include <set>
 
 #include "common/log.h"

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 #include "common/log.h"
 #include "common/text.h"
