@@ -27,11 +27,6 @@ struct MixOptions {
   std::string outputDir;
 };
 
-int failWith(const std::string& message) {
-  std::cerr << "veldrun: " << message << "\n";
-  return kExitFailure;
-}
-
 MixNameTable namesFor(const MixFile& archive, const std::string& namesFile) {
   MixNameTable names;
   if (!namesFile.empty()) {
