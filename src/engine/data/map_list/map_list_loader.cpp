@@ -35,9 +35,9 @@ std::vector<std::string> MapListLoader::configuredListFiles() const {
 
 bool MapListLoader::addListFile(MapList& list, const std::string& name) {
   if (loadedListFiles_.contains(name)) return true;
-  const VirtualFileSystem& vfs = source_.vfs();
-  if (!vfs.fileExists(name)) return false;
-  list.addFromIni(IniFile::fromVirtualFile(vfs.openFile(name)));
+  std::optional<VirtualFileSystem::Found> found = source_.vfs().findFile(name);
+  if (!found) return false;
+  list.addFromIni(IniFile::fromVirtualFile(found->file));
   loadedListFiles_.insert(name);
   return true;
 }
