@@ -137,10 +137,6 @@ std::string RealFileSystemDir::displayFolder() const {
   return prefix_.empty() ? name() : prefix_;
 }
 
-std::string RealFileSystemDir::fromBase(std::string_view relative) const {
-  return joinRelative(prefix_, relative);
-}
-
 const RealFileSystemDir::Index& RealFileSystemDir::indexOf(const std::string& folderRelative) const {
   auto cached = indexes_->find(folderRelative);
   if (cached != indexes_->end()) return cached->second;
