@@ -444,10 +444,6 @@ void RealFileSystemDir::writeStream(std::string_view path, uint64_t size, const 
   removeStaleCopies(folder, written, leaf);
 }
 
-}  // namespace veldrun
-
-namespace veldrun {
-
 void RealFileSystemDir::deleteFile(std::string_view path, std::optional<bool> caseSensitive) {
   std::optional<std::string> normalized = tryNormalizeGamePath(path);
   if (!normalized)
