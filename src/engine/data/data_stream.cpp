@@ -148,7 +148,7 @@ std::string DataStream::readString(std::optional<size_t> length, std::string_vie
     case TextEncoding::Ascii:
       return std::string(bytes);
     case TextEncoding::Utf8:
-      return text::codePointsToUtf8(text::utf8ToCodePoints(bytes));
+      return text::toValidUtf8(bytes);
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be: {
       std::u16string units =
@@ -200,7 +200,7 @@ DataStream& DataStream::writeString(std::string_view textValue, std::string_view
     }
     return *this;
   }
-  if (!length) return writeBytes(text::codePointsToUtf8(text::utf8ToCodePoints(textValue)));
+  if (!length) return writeBytes(text::toValidUtf8(textValue));
   std::u32string codePoints = text::utf8ToCodePoints(textValue);
   if (codePoints.size() > *length) codePoints.resize(*length);
   return writeBytes(text::codePointsToUtf8(codePoints));
@@ -222,7 +222,7 @@ DataStream& DataStream::writeUCS2String(std::u16string_view textValue, std::opti
 }
 
 DataStream& DataStream::writeUtf8WithLen(std::string_view textValue) {
-  std::string utf8 = text::codePointsToUtf8(text::utf8ToCodePoints(textValue));
+  std::string utf8 = text::toValidUtf8(textValue);
   if (utf8.size() > 0xFFFF) throw Error("writeUtf8WithLen: text longer than 65535 bytes");
   writeUint16(static_cast<uint16_t>(utf8.size()));
   return writeBytes(utf8);
