@@ -42,9 +42,7 @@ uint32_t Prng::seedFor(std::string_view gameId, double timestamp) {
   // A few hundred digits overflow the double; such a seed text is hashed
   // instead, like a non-numeric id.
   if (!value || !std::isfinite(*value)) return crcOfCharacters(concatenated);
-  double reduced = std::fmod(*value, 4294967296.0);
-  if (reduced < 0) reduced += 4294967296.0;
-  return static_cast<uint32_t>(reduced);
+  return num::toUint32(*value);
 }
 
 void Prng::seed32(uint32_t seed) {
