@@ -48,6 +48,10 @@ std::vector<std::string> audioBagNames() {
   return names;
 }
 
+std::string audioIndexNameFor(std::string_view bagName) {
+  return std::string(bagName.substr(0, bagName.size() - 3)) + "idx";
+}
+
 std::vector<std::string> extraMixNames(const GameProfile& profile) {
   std::vector<std::string> names;
   for (const char* prefix : {"ecache", "expand", "elocal"}) {
@@ -137,8 +141,9 @@ std::vector<std::string> wellKnownGameFileNames() {
       }
     }
   }
-  addAll(audioBagNames());
-  for (const std::string& bag : audioBagNames()) names.insert(bag.substr(0, bag.size() - 3) + "idx");
+  std::vector<std::string> bags = audioBagNames();
+  addAll(bags);
+  for (const std::string& bag : bags) names.insert(audioIndexNameFor(bag));
   for (const char* base : {"rules.ini", "art.ini", "ai.ini", "sound.ini", "eva.ini", "theme.ini", "ui.ini",
                            "battle.ini", "keyboard.ini", "missions.pkt", "ra2.csf", "mapsel.ini"}) {
     names.insert(base);
