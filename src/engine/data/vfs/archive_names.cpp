@@ -6,6 +6,7 @@
 
 #include "common/ordered_map.h"
 #include "common/text.h"
+#include "engine/data/vfs/game_path.h"
 
 namespace veldrun {
 
@@ -68,7 +69,7 @@ std::vector<std::string> extraMixNames(const GameProfile& profile) {
 
 ArchiveDescriptorFields defaultDescriptorFor(std::string_view name) {
   static const std::regex numbered(R"((ecache|expand|elocal)(md|mo)?\d\d\.mix)", std::regex::icase);
-  std::string leaf(name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1));
+  std::string leaf(gamePathLeaf(name));
   if (std::regex_match(leaf, numbered))
     return ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch, "mod");
   if (containsIgnoreCase(leaf, "bw"))
