@@ -14,11 +14,6 @@ namespace {
 // Beyond this many remembered lookups the cache starts over.
 constexpr size_t kLookupCacheLimit = 1 << 16;
 
-ArchiveMatch matchOf(const ArchiveDescriptor& descriptor) {
-  return {descriptor.filename, descriptor.layer,        descriptor.priority,  descriptor.source,
-          descriptor.profile,  descriptor.campaignOnly, descriptor.provenance};
-}
-
 // Lookup and mount names: the canonical key, or the lower-cased text when the
 // name is not a valid game path (so it can never match).
 std::string mountKey(std::string_view name) {
@@ -27,6 +22,11 @@ std::string mountKey(std::string_view name) {
 }
 
 }  // namespace
+
+ArchiveMatch ArchiveMatch::of(const ArchiveDescriptor& descriptor) {
+  return {descriptor.filename, descriptor.layer,        descriptor.priority,  descriptor.source,
+          descriptor.profile,  descriptor.campaignOnly, descriptor.provenance};
+}
 
 VirtualFileSystem::VirtualFileSystem(std::shared_ptr<const RealFileSystem> rfs,
                                      std::shared_ptr<const MixPublicKey> mixKey)
@@ -174,7 +174,7 @@ VfsResolution VirtualFileSystem::resolve(std::string_view name) const {
   if (!resolution.normalized) return resolution;
   for (const Mounted& mounted : stack_) {
     if (mounted.archive->containsFile(*resolution.normalized)) {
-      resolution.shadowed.push_back(matchOf(mounted.descriptor));
+      resolution.shadowed.push_back(ArchiveMatch::of(mounted.descriptor));
     }
   }
   resolution.found = !resolution.shadowed.empty();

@@ -36,6 +36,8 @@ struct ArchiveMatch {
   std::optional<std::string> profile;
   bool campaignOnly = false;
   std::vector<std::string> provenance;
+
+  static ArchiveMatch of(const ArchiveDescriptor& descriptor);
 };
 
 struct AddMixOptions {
