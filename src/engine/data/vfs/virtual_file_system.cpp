@@ -66,27 +66,29 @@ bool VirtualFileSystem::hasArchive(std::string_view name) const {
   return getArchiveDescriptor(name) != nullptr;
 }
 
-std::shared_ptr<const Archive> VirtualFileSystem::getArchive(std::string_view name) const {
+const VirtualFileSystem::Mounted* VirtualFileSystem::findMounted(std::string_view name) const {
   std::string key = mountKey(name);
   for (const Mounted& mounted : stack_) {
-    if (mounted.key == key) return mounted.archive;
+    if (mounted.key == key) return &mounted;
   }
   return nullptr;
+}
+
+std::shared_ptr<const Archive> VirtualFileSystem::getArchive(std::string_view name) const {
+  const Mounted* mounted = findMounted(name);
+  return mounted ? mounted->archive : nullptr;
 }
 
 const ArchiveDescriptor* VirtualFileSystem::getArchiveDescriptor(std::string_view name) const {
-  std::string key = mountKey(name);
-  for (const Mounted& mounted : stack_) {
-    if (mounted.key == key) return &mounted.descriptor;
-  }
-  return nullptr;
+  const Mounted* mounted = findMounted(name);
+  return mounted ? &mounted->descriptor : nullptr;
 }
 
 bool VirtualFileSystem::removeArchive(std::string_view name) {
-  const ArchiveDescriptor* descriptor = getArchiveDescriptor(name);
-  if (!descriptor) return false;
-  std::string filename = descriptor->filename;
-  std::string key = mountKey(name);
+  const Mounted* found = findMounted(name);
+  if (!found) return false;
+  std::string filename = found->descriptor.filename;
+  std::string key = found->key;
   std::erase_if(stack_, [&](const Mounted& m) { return m.key == key; });
   changeable_.clear();
   for (const Mounted& mounted : stack_) {
