@@ -168,13 +168,15 @@ void Engine::unloadSideMixData(const std::vector<std::string>& extraNames) {
 void Engine::prepareMatchContent(const std::function<void(Engine&)>& loadRules) {
   if (preparedEpoch_ && *preparedEpoch_ == currentEpoch() && preparedGeneration_ == getContentGeneration())
     return;
-  Epoch epoch = currentEpoch();
+  const Epoch epoch = currentEpoch();
+  auto requireSameEpoch = [&] {
+    if (currentEpoch() != epoch)
+      throw Error("Match content changed during preparation; retry with the active profile");
+  };
   vfs().loadDeferredExtraMixFiles(*profile_);
-  if (!(currentEpoch() == epoch))
-    throw Error("Match content changed during preparation; retry with the active profile");
+  requireSameEpoch();
   loadRules(*this);
-  if (!(currentEpoch() == epoch))
-    throw Error("Match content changed during preparation; retry with the active profile");
+  requireSameEpoch();
   preparedEpoch_ = epoch;
   preparedGeneration_ = getContentGeneration();
 }
