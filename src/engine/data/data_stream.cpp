@@ -165,17 +165,11 @@ std::string DataStream::readString(std::optional<size_t> length, std::string_vie
 
 std::string DataStream::readCString(std::optional<size_t> length) {
   const uint8_t* start = windowData() + position_;
-  if (length) {
-    size_t field = std::min(*length, remaining());
-    const void* nul = field ? std::memchr(start, 0, field) : nullptr;
-    size_t textLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : field;
-    position_ += field;
-    return std::string(reinterpret_cast<const char*>(start), textLength);
-  }
-  size_t left = remaining();
-  const void* nul = left ? std::memchr(start, 0, left) : nullptr;
-  size_t textLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : left;
-  position_ += textLength + (nul ? 1 : 0);
+  size_t scanned = length ? std::min(*length, remaining()) : remaining();
+  const void* nul = scanned ? std::memchr(start, 0, scanned) : nullptr;
+  size_t textLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : scanned;
+  // A fixed-width field is consumed whole; otherwise the text and its NUL.
+  position_ += length ? scanned : textLength + (nul ? 1 : 0);
   return std::string(reinterpret_cast<const char*>(start), textLength);
 }
 
