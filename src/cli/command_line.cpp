@@ -10,6 +10,11 @@
 
 namespace veldrun::cli {
 
+int failWith(std::string_view message) {
+  std::cerr << "veldrun: " << message << "\n";
+  return kExitFailure;
+}
+
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Veldrun: a real-time-strategy engine for your own Red Alert 2 and Yuri's Revenge data.",
                "veldrun"};

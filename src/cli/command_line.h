@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace veldrun::cli {
 
@@ -11,10 +12,13 @@ inline constexpr int kExitUsage = 2;
 
 // Options every verb sees.
 struct GlobalOptions {
-  std::string dataDir;   // application-data root; empty means the default
+  std::string dataDir;  // application-data root; empty means the default
   std::string logLevel = "info";
 };
 
 int runCommandLine(int argc, char** argv);
+
+// Prints "veldrun: " and the message on stderr; returns kExitFailure.
+int failWith(std::string_view message);
 
 }  // namespace veldrun::cli

@@ -22,9 +22,9 @@ namespace {
 
 }  // namespace
 
-Window::Window(const WindowSettings& settings) : label_(settings.label), handles_(new Handles) {
+Window::Window(const WindowSettings& settings)
+    : label_(settings.label), handles_(std::make_unique<Handles>()) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    delete handles_;
     throw std::runtime_error(std::string("Could not start the video system: ") + SDL_GetError());
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -37,14 +37,12 @@ Window::Window(const WindowSettings& settings) : label_(settings.label), handles
       SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                        settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!handles_->window) {
-    delete handles_;
     failWithSdl("Could not open the window");
   }
   SDL_SetWindowMinimumSize(handles_->window, settings.minimumWidth, settings.minimumHeight);
   handles_->context = SDL_GL_CreateContext(handles_->window);
   if (!handles_->context) {
     SDL_DestroyWindow(handles_->window);
-    delete handles_;
     failWithSdl("Could not create an OpenGL 3.3 core context");
   }
   SDL_GL_SetSwapInterval(1);
@@ -53,7 +51,6 @@ Window::Window(const WindowSettings& settings) : label_(settings.label), handles
 Window::~Window() {
   SDL_GL_DeleteContext(handles_->context);
   SDL_DestroyWindow(handles_->window);
-  delete handles_;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -3,6 +3,7 @@
 // window need no SDL headers.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace veldrun::platform {
@@ -53,7 +54,7 @@ class Window {
  private:
   std::string label_;
   struct Handles;
-  Handles* handles_;
+  std::unique_ptr<Handles> handles_;
 };
 
 }  // namespace veldrun::platform

@@ -1,7 +1,5 @@
 #include "shell/import_status.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>

@@ -8,8 +8,7 @@
 namespace veldrun::shell {
 
 AppDataLock runStartupHousekeeping(const AppData& appData) {
-  const std::string root = appData.gameResourceRoot();
-  const std::string folder = root.substr(0, root.rfind('/'));
+  const std::string folder = appData.folder();
   if (std::error_code error = createFolders(folder)) throw ShellError(error.message());
   AppDataLock lock = AppDataLock::acquire(folder);
   recoverGameImport(appData);

@@ -79,8 +79,7 @@ int runSummary(const GlobalOptions& global, bool json) {
     }
     return kExitOk;
   } catch (const std::exception& e) {
-    std::cerr << "veldrun: " << e.what() << "\n";
-    return kExitFailure;
+    return failWith(e.what());
   }
 }
 

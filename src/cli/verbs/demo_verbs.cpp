@@ -26,8 +26,7 @@ void registerDemoVerbs(VerbRegistry& verbs) {
       }
       return kExitOk;
     } catch (const std::exception& e) {
-      std::cerr << "veldrun: could not write the demo content to " << *dir << ": " << e.what() << "\n";
-      return kExitFailure;
+      return failWith("could not write the demo content to " + *dir + ": " + e.what());
     }
   });
   demo->add_option("dir", *dir, "The folder to write (created when missing)")->required();

@@ -16,11 +16,6 @@ void printReadable(const Summary& summary) {
   }
 }
 
-int failWith(const std::string& message) {
-  std::cerr << "veldrun: " << message << "\n";
-  return kExitFailure;
-}
-
 struct InspectOptions {
   std::string file;
   bool json = false;

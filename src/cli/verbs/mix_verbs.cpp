@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <set>
 
 #include "cli/verbs/verbs.h"
 #include "common/text.h"
@@ -26,11 +26,6 @@ struct MixOptions {
   std::vector<std::string> members;
   std::string outputDir;
 };
-
-int failWith(const std::string& message) {
-  std::cerr << "veldrun: " << message << "\n";
-  return kExitFailure;
-}
 
 MixNameTable namesFor(const MixFile& archive, const std::string& namesFile) {
   MixNameTable names;
@@ -87,10 +82,10 @@ std::string outputName(uint32_t id, const MixNameTable& names) {
 // The ids to extract: the named members, or every id of the index.
 std::vector<uint32_t> selectMembers(const MixFile& archive, const std::vector<std::string>& requested) {
   std::vector<uint32_t> ids;
-  std::map<uint32_t, bool> seen;
+  std::set<uint32_t> seen;
   if (requested.empty()) {
     for (const MixEntry& entry : archive.entries()) {
-      if (!seen[entry.hash]) ids.push_back(entry.hash), seen[entry.hash] = true;
+      if (seen.insert(entry.hash).second) ids.push_back(entry.hash);
     }
     return ids;
   }
@@ -100,7 +95,7 @@ std::vector<uint32_t> selectMembers(const MixFile& archive, const std::vector<st
       id = static_cast<uint32_t>(std::stoul(name.substr(2), nullptr, 16));
     }
     if (!archive.containsHash(id)) throw Error("The archive holds no " + quotedName(name));
-    if (!seen[id]) ids.push_back(id), seen[id] = true;
+    if (seen.insert(id).second) ids.push_back(id);
   }
   return ids;
 }

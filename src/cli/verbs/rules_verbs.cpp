@@ -192,8 +192,7 @@ int runGuarded(const std::function<int()>& action) {
   try {
     return action();
   } catch (const std::exception& e) {
-    std::cerr << "veldrun: " << e.what() << "\n";
-    return kExitFailure;
+    return failWith(e.what());
   }
 }
 

@@ -11,13 +11,13 @@
 #include "engine/bridge/scheme_fetch.h"
 #include "engine/bridge/seed_sentinel.h"
 #include "engine/data/vfs/game_path.h"
+#include "shell/game_import/game_root.h"
 
 namespace veldrun::bridge {
 
 namespace {
 
 constexpr const char* kComponent = "nativeShell";
-constexpr const char* kBaseGameFiles[] = {"language.mix", "multi.mix", "ra2.mix"};
 constexpr uint64_t kMiB = 1024 * 1024;
 
 // Hides the overlay however seeding ends.
@@ -34,7 +34,7 @@ class OverlayScope {
 
 std::vector<std::string> missingBaseFiles(const SeedManifest& manifest) {
   std::vector<std::string> missing;
-  for (const char* base : kBaseGameFiles) {
+  for (const char* base : shell::kRequiredGameFiles) {
     bool listed = std::any_of(manifest.files.begin(), manifest.files.end(),
                               [&](const SeedFile& file) { return text::equalsIgnoreCase(file.path, base); });
     if (!listed) missing.emplace_back(base);

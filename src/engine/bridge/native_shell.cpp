@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
 #include "common/log.h"
 #include "engine/bridge/scheme_fetch.h"
 #include "engine/data/vfs/game_path.h"
@@ -80,16 +82,19 @@ ContentSource NativeShell::modContentSource(const std::string& kind,
 
   std::string importToken = token->get<std::string>();
   const shell::SchemeHandler* modRes = services_.modRes;
-  std::vector<ContentSourceFile> listed = source.files;
-  source.readFile = [modRes, importToken, listed](const std::string& path) {
+  // Looked up on every read, so an import of many files is not read in quadratic time.
+  std::multimap<std::string, uint64_t> listed;
+  for (const ContentSourceFile& file : source.files) listed.emplace(file.path, file.size);
+  source.readFile = [modRes, importToken, listed = std::move(listed)](const std::string& path) {
     if (!modRes) throw Error("Desktop mod file could not be read (" + path + ")");
-    shell::SchemeResponse response = modRes->handle({"GET", encodeResourcePath(importToken + "/" + path)});
+    shell::SchemeResponse response = fetchFromScheme(*modRes, importToken + "/" + path);
     if (response.status != 200) throw Error("Desktop mod file could not be read (" + path + ")");
     std::vector<uint8_t> bytes = response.body.readAll();
-    for (const ContentSourceFile& file : listed) {
-      if (file.path == path && file.size != bytes.size()) {
+    auto [first, last] = listed.equal_range(path);
+    for (auto file = first; file != last; ++file) {
+      if (file->second != bytes.size()) {
         throw Error("Desktop mod file could not be read (" + path + "): it has " +
-                    std::to_string(bytes.size()) + " bytes, not " + std::to_string(file.size));
+                    std::to_string(bytes.size()) + " bytes, not " + std::to_string(file->second));
       }
     }
     return VirtualFile::fromBytes(std::move(bytes), std::string(gamePathLeaf(path)));

@@ -11,8 +11,6 @@ bool isUnreserved(unsigned char c) {
          c == '_' || c == '~';
 }
 
-}  // namespace
-
 std::string percentEncodeSegment(std::string_view segment) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
@@ -29,6 +27,8 @@ std::string percentEncodeSegment(std::string_view segment) {
   }
   return encoded;
 }
+
+}  // namespace
 
 std::string encodeResourcePath(std::string_view path) {
   std::string encoded;

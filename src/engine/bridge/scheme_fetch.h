@@ -11,9 +11,8 @@
 
 namespace veldrun::bridge {
 
-// Everything but letters, digits and "-._~" as %XX.
-std::string percentEncodeSegment(std::string_view segment);
-// "/" followed by the encoded segments of `path` joined by "/".
+// "/" followed by the segments of `path` joined by "/", each with everything
+// but letters, digits and "-._~" as %XX.
 std::string encodeResourcePath(std::string_view path);
 
 // GET of the encoded `path` (segments joined by "/").

@@ -24,20 +24,25 @@ struct ArchiveFreer {
 };
 using ArchiveReader = std::unique_ptr<archive, ArchiveFreer>;
 
+// libarchive's text for the last failure, which it may not have.
+const char* archiveErrorText(archive* reader) {
+  const char* text = archive_error_string(reader);
+  return text ? text : "unknown";
+}
+
 ArchiveReader openReader(const std::filesystem::path& path) {
   ArchiveReader reader(archive_read_new());
   if (!reader) throw IOError("Out of memory opening an archive");
   archive_read_support_filter_all(reader.get());
   archive_read_support_format_all(reader.get());
   if (archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) != ARCHIVE_OK) {
-    throw IOError(
-        fmt::format("The archive \"{}\" cannot be read: {}", path.filename().string(),
-                    archive_error_string(reader.get()) ? archive_error_string(reader.get()) : "unknown"));
+    throw IOError(fmt::format("The archive \"{}\" cannot be read: {}", path.filename().string(),
+                              archiveErrorText(reader.get())));
   }
   return reader;
 }
 
-// The pattern a member belongs to, or -1. Only regular files with safe paths qualify.
+// Whether a folder of the path (not its leaf) is called `folder`; any path when it is empty.
 bool isInsideFolder(std::string_view path, std::string_view folder) {
   if (folder.empty()) return true;
   std::vector<std::string_view> segments = text::split(path, '/');
@@ -45,6 +50,7 @@ bool isInsideFolder(std::string_view path, std::string_view folder) {
                      [&](std::string_view segment) { return text::equalsIgnoreCase(segment, folder); });
 }
 
+// The pattern a member belongs to, or -1. Only regular files with safe paths qualify.
 int patternOf(archive_entry* entry, const std::vector<std::string>& patterns, std::string_view insideFolder,
               std::string& normalized) {
   const char* raw = archive_entry_pathname_utf8(entry);
@@ -69,8 +75,7 @@ int patternOf(archive_entry* entry, const std::vector<std::string>& patterns, st
 }
 
 [[noreturn]] void throwUnreadable(archive* reader, const std::string& name) {
-  throw IOError("The archive member " + quotedName(name) + " cannot be read: " +
-                (archive_error_string(reader) ? archive_error_string(reader) : "unknown"));
+  throw IOError("The archive member " + quotedName(name) + " cannot be read: " + archiveErrorText(reader));
 }
 
 // Streams the current member into `target` as `stored`. A member whose header
@@ -163,9 +168,8 @@ std::vector<std::vector<ExtractedFile>> extractArchiveMembers(const std::filesys
     extracted[static_cast<size_t>(pattern)].push_back({normalized, stored, size});
   }
   if (status != ARCHIVE_EOF) {
-    throw IOError(
-        fmt::format("The archive \"{}\" is damaged: {}", path.filename().string(),
-                    archive_error_string(reader.get()) ? archive_error_string(reader.get()) : "unknown"));
+    throw IOError(fmt::format("The archive \"{}\" is damaged: {}", path.filename().string(),
+                              archiveErrorText(reader.get())));
   }
   return extracted;
 }

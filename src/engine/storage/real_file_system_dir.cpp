@@ -137,10 +137,6 @@ std::string RealFileSystemDir::displayFolder() const {
   return prefix_.empty() ? name() : prefix_;
 }
 
-std::string RealFileSystemDir::fromBase(std::string_view relative) const {
-  return joinRelative(prefix_, relative);
-}
-
 const RealFileSystemDir::Index& RealFileSystemDir::indexOf(const std::string& folderRelative) const {
   auto cached = indexes_->find(folderRelative);
   if (cached != indexes_->end()) return cached->second;
@@ -447,10 +443,6 @@ void RealFileSystemDir::writeStream(std::string_view path, uint64_t size, const 
   // Only now that the new copy is complete do the old spellings and parts go.
   removeStaleCopies(folder, written, leaf);
 }
-
-}  // namespace veldrun
-
-namespace veldrun {
 
 void RealFileSystemDir::deleteFile(std::string_view path, std::optional<bool> caseSensitive) {
   std::optional<std::string> normalized = tryNormalizeGamePath(path);

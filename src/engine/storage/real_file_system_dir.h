@@ -105,8 +105,6 @@ class RealFileSystemDir final : public GameDirectory {
 
   RealFileSystemDir(std::filesystem::path base, std::string prefix, bool caseSensitive, uint64_t partSize,
                     std::shared_ptr<std::map<std::string, Index>> indexes);
-  // The path below the storage base of a path below this folder.
-  std::string fromBase(std::string_view relative) const;
 
   std::filesystem::path base_;  // the folder the first wrapper was made for
   std::string prefix_;          // this folder below base_, stored spelling ("" for base_ itself)

@@ -98,9 +98,7 @@ std::string joinWithSlashes(const std::vector<std::string>& segments) {
 
 void walkFolder(const std::string& root, const WalkTexts& texts,
                 const std::function<void(WalkedFile&&)>& visit) {
-  std::error_code error;
-  UniqueFd rootFd = openFolder(root, error);
-  if (error) failWithOsError("Could not read " + root + ": ", error);
+  UniqueFd rootFd = openFolderOrFail(root, "Could not read " + root + ": ");
   Walk(texts, visit).folder(rootFd.get(), root == "/" ? "" : root);
 }
 

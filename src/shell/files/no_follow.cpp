@@ -122,6 +122,13 @@ UniqueFd openFolder(const std::string& path, std::error_code& error) {
   return fd;
 }
 
+UniqueFd openFolderOrFail(const std::string& path, std::string_view failure) {
+  std::error_code error;
+  UniqueFd fd = openFolder(path, error);
+  if (error) failWithOsError(failure, error);
+  return fd;
+}
+
 UniqueFd openFolderAt(int folderFd, const std::string& name, std::error_code& error) {
   UniqueFd fd(::openat(folderFd, name.c_str(), kFolderFlags));
   if (!fd) error = lastOsError();
@@ -140,6 +147,16 @@ UniqueFd createNewFileAt(int folderFd, const std::string& name, std::error_code&
   UniqueFd fd(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!fd) error = lastOsError();
   return fd;
+}
+
+std::error_code writeAll(int fd, std::span<const char> bytes) {
+  for (size_t written = 0; written < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return lastOsError();
+    written += static_cast<size_t>(n);
+  }
+  return {};
 }
 
 std::error_code createFolderExclusively(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,6 +33,8 @@ std::error_code removeTree(const std::string& path);
 
 // Opens the folder `path` (its last component must not be a link).
 UniqueFd openFolder(const std::string& path, std::error_code& error);
+// The same; a failure throws ShellError(failure + reason).
+UniqueFd openFolderOrFail(const std::string& path, std::string_view failure);
 // The names in the folder `folderFd` (without "." and ".."), read in full
 // before anything in it is changed.
 std::vector<std::string> listFolderNames(int folderFd, std::error_code& error);
@@ -46,6 +49,9 @@ UniqueFd openFileAt(int folderFd, const std::string& name, std::error_code& erro
 // of that name exists).
 UniqueFd createNewFileAt(int folderFd, const std::string& name, std::error_code& error);
 
+// Writes all of `bytes` to `fd` (retrying short and interrupted writes).
+std::error_code writeAll(int fd, std::span<const char> bytes);
+
 // Creates `path` as a new, empty folder; fails with EEXIST if anything of
 // that name exists (so two callers never share one).
 std::error_code createFolderExclusively(const std::string& path);
@@ -57,6 +63,7 @@ std::error_code createFolders(const std::string& path);
 class FolderMaker {
  public:
   explicit FolderMaker(UniqueFd root) : root_(std::move(root)) {}
+  int root() const { return root_.get(); }
   // The folder at `components` below the root, creating what is missing; the
   // descriptor stays owned here and is valid until the next call.
   int open(std::span<const std::string> components, std::error_code& error);

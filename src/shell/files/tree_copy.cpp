@@ -12,18 +12,11 @@ std::span<const std::string> folderPart(const std::vector<std::string>& path) {
 
 }  // namespace
 
-UniqueFd TreeCopier::openRoot(const std::string& path, const std::string& failure) {
-  std::error_code error;
-  UniqueFd fd = openFolder(path, error);
-  if (error) failWithOsError(failure, error);
-  return fd;
-}
-
 TreeCopier::TreeCopier(const std::string& sourceRoot, const std::string& targetRoot,
                        std::string folderFailure)
     : folderFailure_(std::move(folderFailure)),
-      sources_(openRoot(sourceRoot, "Could not read " + sourceRoot + ": ")),
-      targets_(openRoot(targetRoot, folderFailure_)) {}
+      sources_(openFolderOrFail(sourceRoot, "Could not read " + sourceRoot + ": ")),
+      targets_(openFolderOrFail(targetRoot, folderFailure_)) {}
 
 void TreeCopier::copy(const std::vector<std::string>& sourceNames,
                       const std::vector<std::string>& targetSegments, uint64_t size,

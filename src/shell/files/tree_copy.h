@@ -23,8 +23,6 @@ class TreeCopier {
             uint64_t size, const std::string& context);
 
  private:
-  static UniqueFd openRoot(const std::string& path, const std::string& failure);
-
   std::string folderFailure_;
   FolderMaker sources_;
   FolderMaker targets_;

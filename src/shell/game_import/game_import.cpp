@@ -1,11 +1,7 @@
 #include "shell/game_import/game_import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
 #include <set>
 
 #include "common/log.h"
@@ -18,6 +14,7 @@
 #include "shell/game_import/game_manifest.h"
 #include "shell/game_import/game_root.h"
 #include "shell/import_limits.h"
+#include "shell/scheme/resource_path.h"
 #include "shell/shell_error.h"
 
 namespace veldrun::shell {
@@ -33,16 +30,11 @@ struct SourceRecord {
   std::string finalPath;
 };
 
-std::string parentOf(const std::string& path) {
-  return path.substr(0, path.rfind('/'));
-}
-
-// A name the import may store: not empty, "." or "..", no NUL, ":" or "\"
-// (a backslash is a plain character here, but a separator where the import
-// may be read back), at most 255 bytes.
+// A name the import may store: one the resource scheme would serve (a
+// backslash is a plain character here, but a separator where the import may
+// be read back), not empty, at most 255 bytes.
 bool isSafeGameComponent(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.size() <= kMaxComponentBytes &&
-         name.find_first_of(std::string_view("\\:\0", 3)) == std::string::npos;
+  return !name.empty() && name.size() <= kMaxComponentBytes && isSafeResourceSegment(name);
 }
 
 std::string canonicalFolder(const std::string& sourcePath) {
@@ -149,22 +141,16 @@ void writeManifest(const std::string& staging, const std::vector<SourceRecord>& 
   for (const SourceRecord& record : records) manifest.files.push_back({record.finalPath, record.file.size});
   std::string json = serializeManifest(manifest);
   const char* failure = "Could not write the game-resource manifest: ";
+  UniqueFd folder = openFolderOrFail(staging, failure);
   std::error_code error;
-  UniqueFd folder = openFolder(staging, error);
-  if (error) failWithOsError(failure, error);
   UniqueFd file = createNewFileAt(folder.get(), kManifestFileName, error);
   if (error) failWithOsError(failure, error);
-  for (size_t written = 0; written < json.size();) {
-    ssize_t n = ::write(file.get(), json.data() + written, json.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithOsError(failure, lastOsError());
-    written += static_cast<size_t>(n);
-  }
+  if ((error = writeAll(file.get(), json))) failWithOsError(failure, error);
 }
 
-void commit(const std::string& root, const std::string& staging) {
+void commit(const std::string& appFolder, const std::string& root, const std::string& staging) {
   std::string previous =
-      parentOf(root) + "/" + kPreviousGameImportPrefix + std::to_string(nanosecondsSinceEpoch());
+      appFolder + "/" + kPreviousGameImportPrefix + std::to_string(nanosecondsSinceEpoch());
   if (entryExists(root) && ::rename(root.c_str(), previous.c_str()) != 0) {
     failWithOsError("Could not stage the previous game import: ", lastOsError());
   }
@@ -181,8 +167,8 @@ void commit(const std::string& root, const std::string& staging) {
 
 GameImportResult importGameDirectory(const AppData& appData, const std::string& sourcePath,
                                      const ProgressListener& progress) {
+  const std::string appFolder = appData.folder();
   const std::string root = appData.gameResourceRoot();
-  const std::string appFolder = parentOf(root);
   if (std::error_code error = createFolders(appFolder))
     failWithOsError("Could not create the app data folder: ", error);
   log::info(kLogComponent, "Importing desktop game resources from {}", sourcePath);
@@ -212,7 +198,7 @@ GameImportResult importGameDirectory(const AppData& appData, const std::string& 
                     .totalFiles = records.size(),
                     .doneBytes = totalBytes,
                     .totalBytes = totalBytes});
-  commit(root, staging);
+  commit(appFolder, root, staging);
   log::info(kLogComponent, "Imported {} game files ({} bytes) into {}", records.size(), totalBytes, root);
   return {records.size(), totalBytes};
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 #include "common/log.h"
 #include "common/text.h"
@@ -37,10 +36,8 @@ std::vector<std::string> previousImports(const std::string& appFolder) {
 }  // namespace
 
 void recoverGameImport(const AppData& appData) {
+  const std::string appFolder = appData.folder();
   const std::string root = appData.gameResourceRoot();
-  size_t slash = root.rfind('/');
-  if (slash == std::string::npos || slash == 0) throw ShellError("Could not resolve the app data folder.");
-  const std::string appFolder = root.substr(0, slash);
   if (std::error_code error = removeTree(appFolder + "/" + kGameImportStagingName)) {
     failWithOsError("Could not clear interrupted game import: ", error);
   }

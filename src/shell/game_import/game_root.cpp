@@ -19,9 +19,12 @@ std::optional<Components> parentOfFirst(const std::vector<Components>& walkPaths
   return std::nullopt;
 }
 
+bool sameName(const std::string& a, const std::string& b) {
+  return text::equalsIgnoreCase(a, b);
+}
+
 bool sameComponents(const Components& a, const Components& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const std::string& x, const std::string& y) { return text::equalsIgnoreCase(x, y); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameName);
 }
 
 }  // namespace
@@ -37,10 +40,8 @@ std::vector<std::string> findGameRootPrefix(const std::vector<Components>& walkP
 }
 
 std::vector<std::string> stripGameRoot(const Components& walkPath, const Components& prefix) {
-  bool underRoot =
-      walkPath.size() >= prefix.size() &&
-      std::equal(prefix.begin(), prefix.end(), walkPath.begin(),
-                 [](const std::string& x, const std::string& y) { return text::equalsIgnoreCase(x, y); });
+  bool underRoot = walkPath.size() >= prefix.size() &&
+                   std::equal(prefix.begin(), prefix.end(), walkPath.begin(), sameName);
   return underRoot ? Components(walkPath.begin() + static_cast<ptrdiff_t>(prefix.size()), walkPath.end())
                    : walkPath;
 }

@@ -6,7 +6,6 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,18 +60,10 @@ std::string archiveError(archive* reader) {
 class ArchiveExtraction {
  public:
   ArchiveExtraction(const std::string& staging, const ProgressListener& progress)
-      : staging_(staging), progress_(progress), buffer_(kExtractBuffer) {
-    std::error_code error;
-    UniqueFd root = openFolder(staging, error);
-    if (error) failWithOsError("Could not create mod folder: ", error);
-    stagingFd_ = ::fcntl(root.get(), F_DUPFD_CLOEXEC, 0);
-    folders_ = std::make_unique<FolderMaker>(std::move(root));
-  }
-  ~ArchiveExtraction() {
-    if (stagingFd_ >= 0) ::close(stagingFd_);
-  }
-  ArchiveExtraction(const ArchiveExtraction&) = delete;
-  ArchiveExtraction& operator=(const ArchiveExtraction&) = delete;
+      : staging_(staging),
+        progress_(progress),
+        buffer_(kExtractBuffer),
+        folders_(openFolderOrFail(staging, "Could not create mod folder: ")) {}
 
   void extract(const std::string& archivePath) {
     std::error_code error;
@@ -134,7 +125,7 @@ class ArchiveExtraction {
 
     std::string key = text::toLowerAscii(path);
     if (auto earlier = written_.find(key); earlier != written_.end()) {
-      if (::unlinkat(stagingFd_, earlier->second.c_str(), 0) != 0 && errno != ENOENT) {
+      if (::unlinkat(folders_.root(), earlier->second.c_str(), 0) != 0 && errno != ENOENT) {
         failWithOsError("Could not replace overlaid mod file " + earlier->second + ": ", lastOsError());
       }
       written_.erase(earlier);
@@ -144,7 +135,7 @@ class ArchiveExtraction {
       throw ShellError("A mod archive file conflicts with a folder: " + path);
     }
     std::error_code error;
-    int parent = folders_->open(std::span(*segments).first(segments->size() - 1), error);
+    int parent = folders_.open(std::span(*segments).first(segments->size() - 1), error);
     if (error) failWithOsError("Could not create mod folder: ", error);
     UniqueFd out = createNewFileAt(parent, segments->back(), error);
     if (error) failWithOsError("Could not create extracted mod file " + path + ": ", error);
@@ -168,12 +159,8 @@ class ArchiveExtraction {
       totalBytes_ += static_cast<uint64_t>(n);
       if (entryBytes > kMaxImportFileBytes || totalBytes_ > kMaxImportTotalBytes)
         throw ShellError(kExtractionLimit);
-      for (la_ssize_t written = 0; written < n;) {
-        ssize_t w = ::write(out, buffer_.data() + written, static_cast<size_t>(n - written));
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) failWithOsError("Could not write extracted mod file " + path + ": ", lastOsError());
-        written += w;
-      }
+      if (std::error_code error = writeAll(out, std::span(buffer_.data(), static_cast<size_t>(n))))
+        failWithOsError("Could not write extracted mod file " + path + ": ", error);
       report(
           progress_,
           {.stage = ImportProgress::Stage::Copying, .doneFiles = written_.size(), .doneBytes = totalBytes_});
@@ -183,8 +170,7 @@ class ArchiveExtraction {
   const std::string& staging_;
   const ProgressListener& progress_;
   std::vector<char> buffer_;
-  int stagingFd_ = -1;
-  std::unique_ptr<FolderMaker> folders_;
+  FolderMaker folders_;
   std::map<std::string, std::string> written_;  // lower-cased path -> path of the file it produced
   uint64_t entryCount_ = 0;
   uint64_t totalBytes_ = 0;

@@ -1,8 +1,5 @@
 // Filling a mod import from one extracted mod folder.
-#include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "common/text.h"

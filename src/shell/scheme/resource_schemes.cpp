@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 #include "common/text.h"
@@ -59,7 +57,7 @@ struct FileLookup {
   const char* notFound;
 };
 
-// Steps 8 and 9 of serving: canonical containment, regular files only.
+// The last checks of serving: the resolved file must lie inside the root and be a regular file.
 SchemeResponse serveFile(const FileLookup& lookup) {
   std::string joined = lookup.root;
   for (const std::string& segment : lookup.segments) joined.append("/").append(segment);

@@ -90,6 +90,14 @@ TEST(NativeShell, ModSourcesReadThroughModresAndDeleteTheirImport) {
 
   fs::path imports = desktop.appData.modImportRoot();
   EXPECT_FALSE(fs::is_empty(imports));
+  // A file whose size changed in the import since it was listed is refused.
+  testing::writeTestFile(fs::directory_iterator(imports)->path() / "rules#1 copy.ini", "[General]\n");
+  try {
+    source->readFile("rules#1 copy.ini");
+    ADD_FAILURE() << "a changed file was read";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("it has 10 bytes, not 9"), std::string::npos) << e.what();
+  }
   source->dispose();
   EXPECT_TRUE(fs::is_empty(imports));
   source->dispose();  // only once

@@ -14,6 +14,7 @@
 #include "engine/data/formats/csf/csf_file.h"
 #include "engine/data/formats/csf/csf_writer.h"
 #include "engine/data/formats/map/map_file.h"
+#include "engine/data/formats/map/map_grid_layout.h"
 #include "engine/data/formats/map/map_writer.h"
 #include "engine/data/map_list/map_manifest.h"
 #include "engine/data/strings/printf_format.h"
@@ -36,8 +37,7 @@ std::string validMapText() {
   // One record per cell of the 12 × 10 diamond: (2 · 12 − 1) · 10 places.
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 23; ++column) {
-      MapTile tile = {.rx = (column + 2 * row + column % 2) / 2 + 1};
-      tile.ry = 2 * row + column % 2 - tile.rx + 12 + 1;
+      MapTile tile = map_grid::placeTile(column, row, 12);
       tile.z = column % 4;
       tile.tileNum = row * column;
       tiles.push_back(tile);

@@ -25,7 +25,6 @@ class MapList {
 
   const std::vector<MapManifest>& getAll() const { return manifests_; }
   const MapManifest* getByName(std::string_view fileName) const;
-  const std::vector<MapGameMode>& gameModes() const { return modes_; }
   // By canonical file name; ties keep their order.
   void sortByName();
   MapList clone() const { return *this; }

@@ -35,9 +35,9 @@ std::vector<std::string> MapListLoader::configuredListFiles() const {
 
 bool MapListLoader::addListFile(MapList& list, const std::string& name) {
   if (loadedListFiles_.contains(name)) return true;
-  const VirtualFileSystem& vfs = source_.vfs();
-  if (!vfs.fileExists(name)) return false;
-  list.addFromIni(IniFile::fromVirtualFile(vfs.openFile(name)));
+  std::optional<VirtualFileSystem::Found> found = source_.vfs().findFile(name);
+  if (!found) return false;
+  list.addFromIni(IniFile::fromVirtualFile(found->file));
   loadedListFiles_.insert(name);
   return true;
 }
@@ -86,6 +86,13 @@ void MapListLoader::scanLooseFiles(const MapList& list, MapList& discoveries) {
   size_t reused = 0;
   size_t parsed = 0;
   size_t excluded = 0;
+  // The list does not change during the scan: its file keys are computed once.
+  StringSet catalogued;
+  for (const MapManifest& manifest : list.getAll()) catalogued.insert(canonicalGameKey(manifest.fileName));
+  auto isCatalogued = [&](std::string_view name) {
+    std::optional<std::string> key = tryCanonicalGameKey(name);
+    return key && catalogued.contains(*key);
+  };
   for (const LooseFile& file : source_.looseFiles()) {
     std::string canonical = text::toLowerAscii(file.effectivePath);
     if (isUnderAnyRoot(canonical, profile_.nonMultiplayerMapRoots)) {
@@ -96,7 +103,7 @@ void MapListLoader::scanLooseFiles(const MapList& list, MapList& discoveries) {
     bool isMap = canonical.ends_with(".mpr") || canonical.ends_with(".map");
     if (!isList && !isMap) continue;
     if (isList && loadedListFiles_.contains(file.effectivePath)) continue;
-    if (isMap && (list.getByName(file.effectivePath) || list.getByName(gamePathLeaf(file.effectivePath)))) {
+    if (isMap && (isCatalogued(file.effectivePath) || isCatalogued(gamePathLeaf(file.effectivePath)))) {
       ++reused;
       continue;
     }

@@ -12,8 +12,6 @@ namespace veldrun {
 
 namespace {
 
-constexpr std::string_view kLiteralPrefix = "NOSTR:";
-
 bool isLabelCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -23,7 +21,7 @@ std::string labelFor(std::string_view description) {
   size_t i = 0;
   while (i < description.size() && isLabelCharacter(description[i])) ++i;
   if (i > 0 && i < description.size() && description[i] == ':') return std::string(description);
-  return std::string(kLiteralPrefix) + std::string(description);
+  return std::string(kLiteralLabelPrefix) + std::string(description);
 }
 
 std::vector<int> modesMatching(std::string_view filters, std::span<const MapGameMode> modes) {
@@ -122,7 +120,7 @@ MapManifest MapManifest::fromMapFile(const VirtualFile& file, std::span<const Ma
   MapManifest manifest;
   manifest.fileName = normalizeGamePath(file.filename());
   std::string title = basic->getString("Name");
-  manifest.uiName = std::string(kLiteralPrefix) +
+  manifest.uiName = std::string(kLiteralLabelPrefix) +
                     (title.empty() ? std::string(leafWithoutExtension(manifest.fileName)) : title);
   if (std::optional<std::string_view> waypointText = cutSection(text, "[Waypoints]")) {
     IniFile waypoints(*waypointText);

@@ -10,8 +10,6 @@ namespace veldrun {
 
 namespace {
 
-constexpr std::string_view kLiteralPrefix = "NOSTR:";
-
 // Game tables write "%hs" for narrow strings; here every argument is text.
 std::string withNarrowStringsPlain(std::string_view text) {
   std::string out;
@@ -103,21 +101,21 @@ bool Strings::has(std::string_view label) const {
   return winner(label) != nullptr;
 }
 
-std::optional<std::string> Strings::fallbackFor(std::string_view label) const {
-  if (text::startsWithIgnoreCase(label, kLiteralPrefix))
-    return std::string(label.substr(kLiteralPrefix.size()));
+std::string Strings::missingLabelText(std::string_view label) const {
+  if (text::startsWithIgnoreCase(label, kLiteralLabelPrefix))
+    return std::string(label.substr(kLiteralLabelPrefix.size()));
   log::warn("Strings", "String with name \"{}\" not found", label);
-  return std::nullopt;
+  return std::string(label);
 }
 
 std::string Strings::get(std::string_view label) const {
   if (const StringCandidate* found = winner(label)) return found->value;
-  return fallbackFor(label).value_or(std::string(label));
+  return missingLabelText(label);
 }
 
 std::string Strings::get(std::string_view label, const FormatArguments& arguments) const {
   const StringCandidate* found = winner(label);
-  if (!found) return fallbackFor(label).value_or(std::string(label));
+  if (!found) return missingLabelText(label);
   if (arguments.empty()) return found->value;
   if (std::optional<std::string> formatted = formatPrintf(found->value, arguments)) return *formatted;
   log::warn("Strings", "Format mismatch for \"{}\" (\"{}\")", label, found->value);

@@ -29,6 +29,9 @@ enum class StringLayer {
   Runtime,
 };
 
+// A label starting with this (in any case) stands for the text after it.
+inline constexpr std::string_view kLiteralLabelPrefix = "NOSTR:";
+
 // "application-fallback", "retail-base", ...
 std::string_view stringLayerName(StringLayer layer);
 // 0, 100, ... 600.
@@ -96,7 +99,8 @@ class Strings {
   bool add(std::string_view label, std::string_view text, StringLayer layer,
            const std::optional<StringProvenance>& provenance);
   const StringCandidate* winner(std::string_view label) const;
-  std::optional<std::string> fallbackFor(std::string_view label) const;
+  // The text of a label without a value: its literal, or (warned) the label itself.
+  std::string missingLabelText(std::string_view label) const;
 
   StringMap<std::vector<StringCandidate>> candidates_;
   uint64_t nextSequence_ = 0;

@@ -63,14 +63,10 @@ void readSpecialFlags(const IniFile& ini, MapContents& map) {
 
 void readHouses(const IniFile& ini, MapContents& map) {
   std::vector<std::pair<int, std::string>> listed;
-  if (const IniSection* houses = ini.getSection("Houses")) {
-    for (const auto& [key, value] : houses->entries()) {
-      std::optional<int> index = map_fields::parseInteger(key);
-      const auto* text = std::get_if<std::string>(&value);
-      if (index && text)
-        listed.emplace_back(*index, std::string(map_fields::at(map_fields::split(*text), 0)));
-    }
-  }
+  forEachValue(ini, "Houses", [&](const std::string& key, const std::string& value) {
+    if (std::optional<int> index = map_fields::parseInteger(key))
+      listed.emplace_back(*index, std::string(map_fields::at(map_fields::split(value), 0)));
+  });
   std::stable_sort(listed.begin(), listed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   map.houses.clear();

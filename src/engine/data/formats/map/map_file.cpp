@@ -16,8 +16,7 @@ MapFile::MapFile(IniFile ini) : IniFile(std::move(ini)) {
 }
 
 MapFile MapFile::fromVirtualFile(const VirtualFile& file) {
-  std::span<const uint8_t> bytes = file.getBytes();
-  return MapFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return MapFile(IniFile::fromVirtualFile(file));
 }
 
 MapFile MapFile::fromJson(const nlohmann::json& data) {

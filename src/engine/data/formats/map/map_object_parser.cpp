@@ -109,12 +109,13 @@ void readTerrainAndSmudges(const IniFile& ini, MapContents& map) {
 }
 
 void computeStartingLocations(MapContents& map) {
-  std::map<int, MapPoint> starts;
-  for (const MapWaypoint& waypoint : map.waypoints) {
+  for (const MapWaypoint& waypoint : map.waypoints)
     map.startingLocationsByWaypoint[waypoint.number] = {waypoint.rx, waypoint.ry};
-    if (waypoint.number >= 0 && waypoint.number <= 7) starts[waypoint.number] = {waypoint.rx, waypoint.ry};
+  // The starts are waypoints 0 to 7, which the ordered map already holds in order.
+  for (auto it = map.startingLocationsByWaypoint.lower_bound(0);
+       it != map.startingLocationsByWaypoint.end() && it->first <= 7; ++it) {
+    map.startingLocations.push_back(it->second);
   }
-  for (const auto& [number, point] : starts) map.startingLocations.push_back(point);
 }
 
 }  // namespace veldrun::map_parse

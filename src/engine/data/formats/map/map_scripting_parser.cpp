@@ -1,10 +1,12 @@
 // Tags, triggers, events, actions and their linking; cell tags; variables.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "common/log.h"
 #include "common/numbers.h"
+#include "common/ordered_map.h"
 #include "common/text.h"
 #include "engine/data/formats/map/map_errors.h"
 #include "engine/data/formats/map/map_fields.h"
@@ -163,14 +165,27 @@ void readActions(const IniFile& ini, MapContents& map, ScriptsById& scripts) {
 // Gives each trigger its events and actions, resolves attachments, and gives
 // every chain the tag of its root; roots without a tag are removed.
 void linkTriggers(MapContents& map, ScriptsById& scripts) {
+  // The first trigger of each id and of each name, and the first tag naming
+  // each trigger, so linking stays linear in large maps.
+  CaseInsensitiveMap<MapTrigger*> byId;
+  CaseInsensitiveMap<MapTrigger*> byName;
+  for (MapTrigger& t : map.triggers) {
+    byId.insert(t.id, &t);
+    byName.insert(t.name, &t);
+  }
   auto find = [&](std::string_view idOrName) -> MapTrigger* {
-    for (MapTrigger& t : map.triggers) {
-      if (text::equalsIgnoreCase(t.id, idOrName)) return &t;
-    }
-    for (MapTrigger& t : map.triggers) {
-      if (text::equalsIgnoreCase(t.name, idOrName)) return &t;
-    }
-    return nullptr;
+    if (MapTrigger** t = byId.find(idOrName)) return *t;
+    MapTrigger** t = byName.find(idOrName);
+    return t ? *t : nullptr;
+  };
+  CaseInsensitiveMap<size_t> firstTagFor;
+  for (size_t i = 0; i < map.tags.size(); ++i) firstTagFor.insert(map.tags[i].triggerId, i);
+  // The first tag naming the trigger by id or by name.
+  auto tagOf = [&](const MapTrigger& t) -> const MapTag* {
+    size_t first = map.tags.size();
+    if (const size_t* byTriggerId = firstTagFor.find(t.id)) first = *byTriggerId;
+    if (const size_t* byTriggerName = firstTagFor.find(t.name)) first = std::min(first, *byTriggerName);
+    return first < map.tags.size() ? &map.tags[first] : nullptr;
   };
   StringSet attached;
   for (MapTrigger& trigger : map.triggers) {
@@ -197,15 +212,7 @@ void linkTriggers(MapContents& map, ScriptsById& scripts) {
   };
   for (MapTrigger& root : map.triggers) {
     if (attached.contains(root.id)) continue;
-    const MapTag* tag = nullptr;
-    for (const MapTag& candidate : map.tags) {
-      if (text::equalsIgnoreCase(candidate.triggerId, root.id) ||
-          text::equalsIgnoreCase(candidate.triggerId, root.name)) {
-        tag = &candidate;
-        break;
-      }
-    }
-    if (tag) {
+    if (const MapTag* tag = tagOf(root)) {
       forChain(root, [&](MapTrigger& t) { t.tag = tag->id; });
     } else {
       log::warn(kComponent, "Trigger {} has no associated tag or valid root trigger. Skipping.", root.id);

@@ -45,7 +45,12 @@ void readTiles(const IniFile& ini, MapContents& map) {
   const size_t places = static_cast<size_t>(columns) * static_cast<size_t>(rows);
   std::vector<uint8_t> data = decodePack(*section, PackCodec::Lzo, places * map_grid::kTileRecordSize + 4);
 
-  std::vector<std::optional<MapTile>> grid(places);
+  // Every place starts with its default tile; a record replaces it (a later one wins).
+  std::vector<MapTile> tiles;
+  tiles.reserve(places);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) tiles.push_back(map_grid::placeTile(x, y, width));
+  }
   map.maxTileNum = 0;
   for (size_t record = 0; record < places; ++record) {
     size_t at = record * map_grid::kTileRecordSize;
@@ -60,17 +65,8 @@ void readTiles(const IniFile& ini, MapContents& map) {
     // The grid has 2W − 1 columns, so dx = 2W − 1 would fall outside it.
     if (tile.dx < 0 || tile.dx >= columns || tile.dy < 0 || tile.dy >= 2 * rows) continue;
     map.maxTileNum = std::max(map.maxTileNum, tile.tileNum);
-    grid[static_cast<size_t>(tile.dy / 2) * static_cast<size_t>(columns) + static_cast<size_t>(tile.dx)] =
+    tiles[static_cast<size_t>(tile.dy / 2) * static_cast<size_t>(columns) + static_cast<size_t>(tile.dx)] =
         tile;
-  }
-  std::vector<MapTile> tiles;
-  tiles.reserve(places);
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      const std::optional<MapTile>& stored =
-          grid[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)];
-      tiles.push_back(stored ? *stored : map_grid::placeTile(x, y, width));
-    }
   }
   map.tiles = MapTileGrid(columns, rows, std::move(tiles));
 }

@@ -77,6 +77,24 @@ TEST(MapScripting, AttachedTriggersInheritTheRootTag) {
   EXPECT_TRUE(log.contains("[MapFile] Invalid trigger SHORT=Neutral,<none>,Short. Skipping."));
 }
 
+TEST(MapScripting, LinkingPrefersIdsOverNamesAndTheFirstTag) {
+  MapFile map(
+      mapWith("[Tags]\n"
+              "T1=0,By name,Root name\n"
+              "T2=0,By id,ROOT\n"
+              "[Triggers]\n"
+              "ROOT=Neutral,TWIN,Root name,0,1,1,1,0\n"
+              "TWIN=Neutral,<none>,Twin,0,1,1,1,0\n"
+              "OTHER=Neutral,<none>,TWIN,0,1,1,1,0\n"));
+  // "TWIN" is one trigger's id and another's name: the id wins.
+  EXPECT_EQ(findTrigger(map, "ROOT")->attachedTrigger, "TWIN");
+  // T1 names the root by name, T2 by id: the first tag in the file wins.
+  EXPECT_EQ(findTrigger(map, "ROOT")->tag, "T1");
+  EXPECT_EQ(findTrigger(map, "TWIN")->tag, "T1");
+  // OTHER is a root without a tag of its own.
+  EXPECT_EQ(findTrigger(map, "OTHER"), nullptr);
+}
+
 TEST(MapScripting, EventsAndTheirParameters) {
   LogCapture log;
   MapFile map(
