@@ -1,13 +1,12 @@
 #include "demo/art/art_random.h"
 
+#include "common/fnv1a.h"
 #include "demo/art/raster.h"
 
 namespace veldrun::demo {
 
 uint32_t seedFromName(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  return hash;
+  return Fnv1a32().addBytes(name).value();
 }
 
 uint32_t hashCoords(uint32_t seed, int32_t x, int32_t y, int32_t z) {

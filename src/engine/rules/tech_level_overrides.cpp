@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/fnv1a.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "engine/rules/json_support.h"
@@ -11,17 +12,16 @@ namespace veldrun::rules {
 
 namespace {
 
-// FNV-1a over bytes, the hash family of the lockstep state hash.
+// FNV-1a over the texts, the hash family of the lockstep state hash.
 class StateHash {
  public:
   void add(std::string_view bytes) {
-    for (char c : bytes) hash_ = (hash_ ^ static_cast<uint8_t>(c)) * 16777619u;
-    hash_ = (hash_ ^ 0u) * 16777619u;  // a separator, so "ab"+"c" differs from "a"+"bc"
+    hash_.addBytes(bytes).addByte(0);  // a separator, so "ab"+"c" differs from "a"+"bc"
   }
-  uint32_t value() const { return hash_; }
+  uint32_t value() const { return hash_.value(); }
 
  private:
-  uint32_t hash_ = 2166136261u;
+  Fnv1a32 hash_;
 };
 
 std::string identity(const TechLevelKey& key) {

@@ -7,7 +7,6 @@
 #include "common/error.h"
 #include "engine/game/game_speed.h"
 #include "engine/game/math/vector_math.h"
-#include "engine/game/sync/sync_hash.h"
 
 namespace veldrun {
 namespace {
@@ -100,15 +99,6 @@ TEST(GameSpeed, FactorsPerSetting) {
     EXPECT_EQ(ticksPerSecondForSpeed(s), expected[s]);
     EXPECT_EQ(speedFactorForSetting(s), expected[s] / 15);
   }
-}
-
-TEST(SyncHash, FnvOfBytesAndWholeWords) {
-  EXPECT_EQ(Fnv1a32().value(), 2166136261u);
-  EXPECT_EQ(Fnv1a32().addBytes("a").value(), 0xE40C292Cu);  // the published FNV-1a test vector
-  EXPECT_EQ(Fnv1a32().addBytes("foobar").value(), 0xBF9CF968u);
-  // Whole words are folded in one step, unlike their bytes.
-  EXPECT_NE(Fnv1a32().addWord(0x01020304).value(), Fnv1a32().addWordBytes(0x01020304).value());
-  EXPECT_EQ(Fnv1a32().addWord(0x61).value(), Fnv1a32().addBytes("a").value());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "engine/data/crc32.h"
-#include "engine/game/sync/sync_hash.h"
+#include "common/fnv1a.h"
 
 namespace veldrun {
 

@@ -4,14 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "common/fnv1a.h"
 #include "common/log.h"
 
 namespace veldrun {
 
 namespace {
-
-constexpr uint32_t kFnvOffsetBasis = 2166136261u;
-constexpr uint32_t kFnvPrime = 16777619u;
 
 // Intensity of each remap shade, brightest first, in 6-bit steps.
 constexpr std::array<int, 16> kRemapShades = {63, 59, 55, 52, 48, 44, 41, 37, 33, 30, 26, 22, 19, 15, 11, 8};
@@ -19,11 +17,11 @@ constexpr std::array<int, 16> kRemapShades = {63, 59, 55, 52, 48, 44, 41, 37, 33
 }  // namespace
 
 uint32_t hashColors(std::span<const Color> colors) {
-  uint32_t hash = kFnvOffsetBasis;
+  Fnv1a32 hash;
   for (const Color& c : colors) {
-    for (int channel : {c.r, c.g, c.b}) hash = (hash ^ channelByte(channel)) * kFnvPrime;
+    for (int channel : {c.r, c.g, c.b}) hash.addByte(channelByte(channel));
   }
-  return hash;
+  return hash.value();
 }
 
 Palette Palette::fromFile(const VirtualFile& file) {

@@ -1,6 +1,7 @@
 #include "engine/data/formats/palette/palette_texture.h"
 
 #include "common/error.h"
+#include "common/fnv1a.h"
 
 namespace veldrun {
 
@@ -22,12 +23,9 @@ Bitmap paletteTextureBitmap(std::span<const Palette* const> palettes) {
 
 uint32_t paletteStackHash(std::span<const Palette* const> palettes) {
   if (palettes.size() == 1) return palettes[0]->hash();
-  uint32_t hash = 2166136261u;
-  for (const Palette* palette : palettes) {
-    for (int shift = 0; shift < 32; shift += 8)
-      hash = (hash ^ ((palette->hash() >> shift) & 0xFF)) * 16777619u;
-  }
-  return hash;
+  Fnv1a32 hash;
+  for (const Palette* palette : palettes) hash.addWordBytes(palette->hash());
+  return hash.value();
 }
 
 }  // namespace veldrun

@@ -1,4 +1,4 @@
-#include "engine/game/sync/sync_hash.h"
+#include "common/fnv1a.h"
 
 #include <bit>
 
@@ -10,6 +10,8 @@ Fnv1a32& Fnv1a32::addDoubleBytes(double value) {
   return *this;
 }
 
-uint32_t fnv1a32(std::span<const uint8_t> bytes) { return Fnv1a32().addBytes(bytes).value(); }
+uint32_t fnv1a32(std::span<const uint8_t> bytes) {
+  return Fnv1a32().addBytes(bytes).value();
+}
 
 }  // namespace veldrun

@@ -1,5 +1,5 @@
-// 32-bit FNV-1a, the hash of the simulation's state. Bytes are folded one at
-// a time; the sync hash folds whole 32-bit values at once.
+// 32-bit FNV-1a: the hash of the simulation's state and of content caches.
+// Bytes are folded one at a time; the sync hash folds whole 32-bit values at once.
 #pragma once
 
 #include <cstdint>
