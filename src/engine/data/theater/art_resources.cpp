@@ -27,17 +27,15 @@ ArtResources::ArtResources(Engine& engine, MeshCacheStore* meshStore)
       sounds_(decodeSound),
       geometry_(meshStore, engine.activeMod().value_or("")),
       theaters_(*this) {
-  for (ResourceCache* cache : std::initializer_list<ResourceCache*>{&images_, &voxels_, &voxelAnims_,
-                                                                    &palettes_, &tileData_, &sounds_}) {
-    engine_.registerCache(cache);
-  }
+  for (ResourceCache* cache : caches()) engine_.registerCache(cache);
 }
 
 ArtResources::~ArtResources() {
-  for (ResourceCache* cache : std::initializer_list<ResourceCache*>{&images_, &voxels_, &voxelAnims_,
-                                                                    &palettes_, &tileData_, &sounds_}) {
-    engine_.unregisterCache(cache);
-  }
+  for (ResourceCache* cache : caches()) engine_.unregisterCache(cache);
+}
+
+std::array<ResourceCache*, 6> ArtResources::caches() {
+  return {&images_, &voxels_, &voxelAnims_, &palettes_, &tileData_, &sounds_};
 }
 
 EngineType ArtResources::engineType() const {

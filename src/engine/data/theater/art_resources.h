@@ -4,6 +4,7 @@
 // unmounting archives and switching content reach them.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ class ArtResources final : private TheaterResources {
   ImageFinder imageFinder();
 
  private:
+  // Every cache, registered with the Engine for as long as this lives.
+  std::array<ResourceCache*, 6> caches();
+
   // TheaterResources
   bool rulesAndArtLoaded() const override { return rulesAndArtLoaded_; }
   bool hasGameResSource() const override { return hasGameResSource_; }

@@ -1,20 +1,17 @@
 #include "engine/data/theater/theater.h"
 
-#include <algorithm>
-
 #include "common/text.h"
 
 namespace veldrun {
 
 std::vector<std::string> customPaletteCandidates(std::string_view name, std::string_view extension) {
-  if (text::equalsIgnoreCase(name, "lib")) return {"lib"};
   std::string_view trimmed = text::trim(name);
   if (trimmed.empty()) return {};
   while (!trimmed.empty() && trimmed.front() == '.') trimmed.remove_prefix(1);
   std::string resolved(trimmed);
   const std::string_view letters = extension.substr(extension.starts_with('.') ? 1 : 0, 3);
   if (const size_t at = resolved.find("~~~"); at != std::string::npos) resolved.replace(at, 3, letters);
-  if (text::toLowerAscii(resolved) == "lib") return {"lib"};
+  if (text::equalsIgnoreCase(resolved, "lib")) return {"lib"};
   if (text::endsWithIgnoreCase(resolved, ".pal")) return {resolved};
   std::vector<std::string> candidates = {resolved + std::string(letters) + ".pal", resolved + ".pal"};
   if (text::equalsIgnoreCase(candidates[0], candidates[1])) candidates.pop_back();

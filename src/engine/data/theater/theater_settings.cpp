@@ -52,6 +52,13 @@ const std::vector<TheaterSettings>& yurisRevengeTable() {
   return table;
 }
 
+const TheaterSettings* findTheaterSettings(EngineType engine, TheaterType theater) {
+  for (const TheaterSettings& settings : theaterTable(engine)) {
+    if (settings.type == theater) return &settings;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::span<const TheaterSettings> theaterTable(EngineType engine) {
@@ -66,20 +73,15 @@ std::span<const TheaterSettings> theaterTable(EngineType engine) {
 }
 
 const TheaterSettings& getTheaterSettings(EngineType engine, TheaterType theater) {
-  std::span<const TheaterSettings> table = theaterTable(engine);
-  if (table.empty()) throw TheaterError("Unknown engineType \"" + std::string(engineTypeName(engine)) + "\"");
-  for (const TheaterSettings& settings : table) {
-    if (settings.type == theater) return settings;
-  }
+  if (theaterTable(engine).empty())
+    throw TheaterError("Unknown engineType \"" + std::string(engineTypeName(engine)) + "\"");
+  if (const TheaterSettings* settings = findTheaterSettings(engine, theater)) return *settings;
   throw TheaterError("Unsupported theater \"" + std::string(theaterTypeName(theater)) + "\" for engine \"" +
                      std::string(engineTypeName(engine)) + "\"");
 }
 
 bool supportsTheater(EngineType engine, TheaterType theater) {
-  for (const TheaterSettings& settings : theaterTable(engine)) {
-    if (settings.type == theater) return true;
-  }
-  return false;
+  return findTheaterSettings(engine, theater) != nullptr;
 }
 
 }  // namespace veldrun

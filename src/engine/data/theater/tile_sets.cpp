@@ -180,32 +180,32 @@ std::optional<double> TileSets::getGeneralValue(std::string_view key,
   return value;
 }
 
-bool TileSets::setIsNamedBy(int setNum, std::initializer_list<std::string_view> keys) const {
+bool TileSets::generalKeyHolds(int number, std::initializer_list<std::string_view> keys) const {
   for (std::string_view key : keys) {
     if (key.empty()) continue;
     const std::optional<double> value = getGeneralValue(key);
-    if (value && *value == setNum) return true;
+    if (value && *value == number) return true;
   }
   return false;
 }
 
 bool TileSets::isLAT(int setNum) const {
   for (const LatPair& pair : kLatPairs) {
-    if (setIsNamedBy(setNum, {pair.lat})) return true;
+    if (generalKeyHolds(setNum, {pair.lat})) return true;
   }
   return false;
 }
 
 bool TileSets::isCLAT(int setNum) const {
   for (const LatPair& pair : kLatPairs) {
-    if (setIsNamedBy(setNum, {pair.clat})) return true;
+    if (generalKeyHolds(setNum, {pair.clat})) return true;
   }
   return false;
 }
 
 int TileSets::getLAT(int clatSet) const {
   for (const LatPair& pair : kLatPairs) {
-    if (setIsNamedBy(clatSet, {pair.clat}))
+    if (generalKeyHolds(clatSet, {pair.clat}))
       return num::saturatingCast<int>(getGeneralValue(pair.lat).value_or(-1));
   }
   return -1;
@@ -213,7 +213,7 @@ int TileSets::getLAT(int clatSet) const {
 
 int TileSets::getCLATSet(int latSet) const {
   for (const LatPair& pair : kLatPairs) {
-    if (setIsNamedBy(latSet, {pair.lat}))
+    if (generalKeyHolds(latSet, {pair.lat}))
       return num::saturatingCast<int>(getGeneralValue(pair.clat).value_or(-1));
   }
   return -1;
@@ -222,8 +222,8 @@ int TileSets::getCLATSet(int latSet) const {
 bool TileSets::canConnectTiles(int setA, int setB) const {
   if (setA == setB) return false;
   for (const ConnectionBan& ban : kConnectionBans) {
-    if ((setIsNamedBy(setA, {ban.a}) && setIsNamedBy(setB, {ban.b})) ||
-        (setIsNamedBy(setA, {ban.b}) && setIsNamedBy(setB, {ban.a}))) {
+    if ((generalKeyHolds(setA, {ban.a}) && generalKeyHolds(setB, {ban.b})) ||
+        (generalKeyHolds(setA, {ban.b}) && generalKeyHolds(setB, {ban.a}))) {
       return false;
     }
   }
@@ -232,16 +232,12 @@ bool TileSets::canConnectTiles(int setA, int setB) const {
 
 bool TileSets::isCliffTile(int64_t tileNum) const {
   const TileEntry* tile = getTile(tileNum);
-  return tile && setIsNamedBy(tile->owner->setNumber, {"CliffSet", "WaterCliffs", "DestroyableCliffs"});
+  return tile && generalKeyHolds(tile->owner->setNumber, {"CliffSet", "WaterCliffs", "DestroyableCliffs"});
 }
 
 std::optional<BridgeHeadType> TileSets::getHighBridgeHeadType(int index) const {
   for (const BridgeHeadKeys& head : kBridgeHeads) {
-    for (std::string_view key : head.keys) {
-      if (key.empty()) continue;
-      const std::optional<double> value = getGeneralValue(key);
-      if (value && *value == index + 1) return head.type;
-    }
+    if (generalKeyHolds(index + 1, {head.keys[0], head.keys[1]})) return head.type;
   }
   return std::nullopt;
 }
@@ -261,17 +257,19 @@ BridgeHeadType TileSets::getOppositeHighBridgeHeadType(BridgeHeadType type) {
   }
 }
 
-bool TileSets::isHighBridgeBoundaryTile(int64_t tileNum) const {
+std::optional<BridgeHeadType> TileSets::highBridgeHeadOf(int64_t tileNum) const {
   const TileEntry* tile = getTile(tileNum);
-  if (!tile || !setIsNamedBy(tile->owner->setNumber, {"BridgeSet", "WoodBridgeSet"})) return false;
-  const std::optional<BridgeHeadType> head = getHighBridgeHeadType(tile->index);
+  if (!tile || !generalKeyHolds(tile->owner->setNumber, {"BridgeSet", "WoodBridgeSet"})) return std::nullopt;
+  return getHighBridgeHeadType(tile->index);
+}
+
+bool TileSets::isHighBridgeBoundaryTile(int64_t tileNum) const {
+  const std::optional<BridgeHeadType> head = highBridgeHeadOf(tileNum);
   return head && isCornerHead(*head);
 }
 
 bool TileSets::isHighBridgeMiddleTile(int64_t tileNum) const {
-  const TileEntry* tile = getTile(tileNum);
-  if (!tile || !setIsNamedBy(tile->owner->setNumber, {"BridgeSet", "WoodBridgeSet"})) return false;
-  const std::optional<BridgeHeadType> head = getHighBridgeHeadType(tile->index);
+  const std::optional<BridgeHeadType> head = highBridgeHeadOf(tileNum);
   return head && !isCornerHead(*head);
 }
 

@@ -116,7 +116,11 @@ class TileSets {
   bool isHighBridgeMiddleTile(int64_t tileNum) const;
 
  private:
-  bool setIsNamedBy(int setNum, std::initializer_list<std::string_view> keys) const;
+  // True when one of the [General] keys (blank ones skipped) holds `number`
+  // (a set number, or a bridge head's tile number counted from 1).
+  bool generalKeyHolds(int number, std::initializer_list<std::string_view> keys) const;
+  // The head kind of a tile of a bridge set; nothing for other tiles.
+  std::optional<BridgeHeadType> highBridgeHeadOf(int64_t tileNum) const;
   void readAnimations(int lastTileSetSection);
 
   IniFile ini_;

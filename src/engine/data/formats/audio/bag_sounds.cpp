@@ -5,20 +5,13 @@
 
 #include "common/log.h"
 #include "engine/data/formats/audio/ima_adpcm.h"
+#include "engine/data/formats/audio/wav_file.h"
 
 namespace veldrun {
 
 namespace {
 
 constexpr uint32_t kMaxBlockAlign = 65535;  // the WAV field is 16 bits
-
-void writePcmHeader(DataStream& out, const IdxEntry& entry, int channels) {
-  out.writeString("RIFF").writeUint32(entry.length + 36).writeString("WAVE");
-  out.writeString("fmt ").writeUint32(16).writeUint16(1).writeUint16(static_cast<uint16_t>(channels));
-  out.writeUint32(entry.sampleRate).writeUint32(entry.sampleRate * static_cast<uint32_t>(channels) * 2);
-  out.writeUint16(static_cast<uint16_t>(channels * 2)).writeUint16(16);
-  out.writeString("data").writeUint32(entry.length);
-}
 
 void writeAdpcmHeader(DataStream& out, const IdxEntry& entry, int channels, uint32_t blocks) {
   const uint32_t padded = blocks * entry.chunkSize;
@@ -56,7 +49,7 @@ std::optional<DataStream> buildBagWav(std::span<const uint8_t> bag, const IdxEnt
   DataStream out;
   uint32_t padded = entry.length;
   if (pcm) {
-    writePcmHeader(out, entry, channels);
+    writePcmWavHeader(out, channels, entry.sampleRate, entry.length);
   } else if (adpcm) {
     const uint64_t blocks =
         std::max<uint64_t>(2, (uint64_t{entry.length} + entry.chunkSize - 1) / entry.chunkSize);

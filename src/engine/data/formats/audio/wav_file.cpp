@@ -48,10 +48,8 @@ WavChunks WavChunks::parse(std::span<const uint8_t> bytes) {
   return chunks;
 }
 
-std::vector<uint8_t> buildPcmWav(std::span<const int16_t> samples, int channels, uint32_t sampleRate) {
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+void writePcmWavHeader(DataStream& out, int channels, uint32_t sampleRate, uint32_t dataBytes) {
   const auto blockAlign = static_cast<uint16_t>(channels * 2);
-  DataStream out;
   out.writeString("RIFF").writeUint32(dataBytes + 36).writeString("WAVE");
   out.writeString("fmt ")
       .writeUint32(16)
@@ -59,6 +57,11 @@ std::vector<uint8_t> buildPcmWav(std::span<const int16_t> samples, int channels,
       .writeUint16(static_cast<uint16_t>(channels));
   out.writeUint32(sampleRate).writeUint32(sampleRate * blockAlign).writeUint16(blockAlign).writeUint16(16);
   out.writeString("data").writeUint32(dataBytes);
+}
+
+std::vector<uint8_t> buildPcmWav(std::span<const int16_t> samples, int channels, uint32_t sampleRate) {
+  DataStream out;
+  writePcmWavHeader(out, channels, sampleRate, static_cast<uint32_t>(samples.size() * 2));
   for (int16_t sample : samples) out.writeInt16(sample);
   return out.toUint8Array();
 }

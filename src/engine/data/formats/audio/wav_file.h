@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "engine/data/data_stream.h"
 #include "engine/data/virtual_file.h"
 
 namespace veldrun {
@@ -32,6 +33,8 @@ struct WavChunks {
   static WavChunks parse(std::span<const uint8_t> bytes);
 };
 
+// The 44-byte RIFF header of a 16-bit PCM WAV whose data chunk holds `dataBytes`.
+void writePcmWavHeader(DataStream& out, int channels, uint32_t sampleRate, uint32_t dataBytes);
 // A 16-bit PCM WAV of interleaved samples.
 std::vector<uint8_t> buildPcmWav(std::span<const int16_t> samples, int channels, uint32_t sampleRate);
 

@@ -48,8 +48,7 @@ Color Color::fromHsv(double h, double s, double v) {
 }
 
 uint32_t Color::asHex() const {
-  auto byte = [](int c) { return static_cast<uint32_t>(std::clamp(c, 0, 255)); };
-  return byte(r) << 16 | byte(g) << 8 | byte(b);
+  return uint32_t{channelByte(r)} << 16 | uint32_t{channelByte(g)} << 8 | channelByte(b);
 }
 
 std::string Color::asHexString() const {

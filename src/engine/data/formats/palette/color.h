@@ -1,6 +1,7 @@
 // Color: one 8-bit RGB colour, as palettes, player colours and radar colours use it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,5 +25,10 @@ struct Color {
 
   bool operator==(const Color&) const = default;
 };
+
+// A colour channel as a byte, clamped to 0..255.
+constexpr uint8_t channelByte(int c) {
+  return static_cast<uint8_t>(std::clamp(c, 0, 255));
+}
 
 }  // namespace veldrun

@@ -1,7 +1,5 @@
 #include "engine/data/formats/palette/pal_writer.h"
 
-#include <algorithm>
-
 namespace veldrun {
 
 std::vector<uint8_t> writePalFile(const Palette& palette) {
@@ -9,8 +7,7 @@ std::vector<uint8_t> writePalFile(const Palette& palette) {
   bytes.reserve(Palette::kPalFileSize);
   for (int i = 0; i < Palette::kMaxColors; ++i) {
     const Color c = palette.getColor(i);
-    for (int channel : {c.r, c.g, c.b})
-      bytes.push_back(static_cast<uint8_t>(std::clamp(channel, 0, 255) / 4));
+    for (int channel : {c.r, c.g, c.b}) bytes.push_back(static_cast<uint8_t>(channelByte(channel) / 4));
   }
   return bytes;
 }

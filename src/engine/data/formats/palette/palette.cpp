@@ -16,10 +16,6 @@ constexpr uint32_t kFnvPrime = 16777619u;
 // Intensity of each remap shade, brightest first, in 6-bit steps.
 constexpr std::array<int, 16> kRemapShades = {63, 59, 55, 52, 48, 44, 41, 37, 33, 30, 26, 22, 19, 15, 11, 8};
 
-uint8_t channelByte(int c) {
-  return static_cast<uint8_t>(std::clamp(c, 0, 255));
-}
-
 }  // namespace
 
 uint32_t hashColors(std::span<const Color> colors) {

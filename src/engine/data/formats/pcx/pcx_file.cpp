@@ -105,8 +105,8 @@ PcxFile::PcxFile(const DataStream& stream) {
     throw PcxError("PCX image " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                    " is too large");
   }
-  width_ = static_cast<int>(header.width);
-  height_ = static_cast<int>(header.height);
+  const int width = static_cast<int>(header.width);
+  const int height = static_cast<int>(header.height);
 
   std::span<const uint8_t> pixelData = bytes.subspan(kHeaderSize);
   std::span<const uint8_t> trailingPalette;
@@ -120,14 +120,14 @@ PcxFile::PcxFile(const DataStream& stream) {
     pixelData = bytes.subspan(kHeaderSize, bytes.size() - kHeaderSize - kTrailingPaletteSize - 1);
   }
 
-  rgba_ = Bitmap(width_, height_, PixelFormat::Rgba);
+  rgba_ = Bitmap(width, height, PixelFormat::Rgba);
   RunLengthReader reader(pixelData);
   std::vector<std::vector<uint8_t>> planes(static_cast<size_t>(header.planes),
                                            std::vector<uint8_t>(static_cast<size_t>(header.bytesPerLine)));
   const size_t lineBytes = static_cast<size_t>(header.bytesPerLine);
-  for (int y = 0; y < height_; ++y) {
+  for (int y = 0; y < height; ++y) {
     for (auto& plane : planes) readPlaneLine(reader, plane);
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0; x < width; ++x) {
       const size_t column = static_cast<size_t>(x);
       if (kind_ == PcxKind::Indexed8) {
         const size_t index = column < lineBytes ? planes[0][column] : 0;
@@ -151,7 +151,7 @@ PcxFile::PcxFile(const DataStream& stream) {
 }
 
 std::vector<uint8_t> PcxFile::toPng() const {
-  return encodePng(rgba_.data(), width_, height_, 4);
+  return encodePng(rgba_.data(), width(), height(), 4);
 }
 
 }  // namespace veldrun

@@ -26,8 +26,8 @@ class PcxFile {
   explicit PcxFile(const VirtualFile& file) : PcxFile(file.stream()) {}
   explicit PcxFile(const DataStream& stream);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const { return rgba_.width(); }
+  int height() const { return rgba_.height(); }
   PcxKind kind() const { return kind_; }
   // RGBA, 4 bytes a pixel, rows top to bottom.
   std::span<const uint8_t> data() const { return rgba_.data(); }
@@ -35,8 +35,6 @@ class PcxFile {
   std::vector<uint8_t> toPng() const;
 
  private:
-  int width_ = 0;
-  int height_ = 0;
   PcxKind kind_ = PcxKind::Indexed8;
   Bitmap rgba_;
 };

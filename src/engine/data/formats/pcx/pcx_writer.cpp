@@ -9,10 +9,6 @@ namespace veldrun {
 
 namespace {
 
-uint8_t channelByte(int c) {
-  return static_cast<uint8_t>(std::clamp(c, 0, 255));
-}
-
 // `count` colours as r, g, b bytes; missing ones black.
 void writeColors(DataStream& out, std::span<const Color> colors, size_t count) {
   for (size_t i = 0; i < count; ++i) {

@@ -55,9 +55,9 @@ Bitmap colorizeIndexedBitmap(const Bitmap& indexed, const Palette& palette) {
     const uint8_t index = in[i * stride];
     if (index == 0 || (hasAlpha && in[i * stride + 3] == 0)) continue;
     const Color c = palette.getColor(index);
-    rgba[i * 4] = static_cast<uint8_t>(std::clamp(c.r, 0, 255));
-    rgba[i * 4 + 1] = static_cast<uint8_t>(std::clamp(c.g, 0, 255));
-    rgba[i * 4 + 2] = static_cast<uint8_t>(std::clamp(c.b, 0, 255));
+    rgba[i * 4] = channelByte(c.r);
+    rgba[i * 4 + 1] = channelByte(c.g);
+    rgba[i * 4 + 2] = channelByte(c.b);
     rgba[i * 4 + 3] = 255;
   }
   return out;

@@ -39,24 +39,35 @@ void drawDiamond(Bitmap& bitmap, const std::vector<uint8_t>& data, int blockWidt
   }
 }
 
+// The diamond, then the extra image over it, with the extent's top-left at (atX, atY).
+void drawCell(Bitmap& bitmap, const TmpImage& cell, int blockWidth, int blockHeight, int64_t atX,
+              int64_t atY) {
+  drawDiamond(bitmap, cell.tileData, blockWidth, blockHeight, static_cast<int>(atX + cell.x),
+              static_cast<int>(atY + cell.y));
+  if (cell.hasExtraData) {
+    bitmap.drawIndexed(cell.extraData, std::abs(cell.extraWidth), std::abs(cell.extraHeight),
+                       static_cast<int>(atX + cell.extraX), static_cast<int>(atY + cell.extraY));
+  }
+}
+
+// An indexed bitmap of the extent, or a TmpError naming `what` when it is over the caps.
+Bitmap extentBitmap(const CellExtent& e, const char* what) {
+  if (!bitmapSizeAllowed(e.right - e.left, e.bottom - e.top)) {
+    throw TmpError(std::string(what) + " spans " + std::to_string(e.right - e.left) + "x" +
+                   std::to_string(e.bottom - e.top) + " pixels");
+  }
+  return Bitmap(static_cast<int>(e.right - e.left), static_cast<int>(e.bottom - e.top), PixelFormat::Indexed);
+}
+
 }  // namespace
 
 TmpCellBitmap drawTmpCell(const TmpImage& cell, int blockWidth, int blockHeight) {
   const CellExtent e = cellExtent(cell, blockWidth, blockHeight);
-  if (!bitmapSizeAllowed(e.right - e.left, e.bottom - e.top)) {
-    throw TmpError("TMP cell with its extra image spans " + std::to_string(e.right - e.left) + "x" +
-                   std::to_string(e.bottom - e.top) + " pixels");
-  }
   TmpCellBitmap out;
-  out.bitmap =
-      Bitmap(static_cast<int>(e.right - e.left), static_cast<int>(e.bottom - e.top), PixelFormat::Indexed);
+  out.bitmap = extentBitmap(e, "TMP cell with its extra image");
   out.dx = static_cast<int>(cell.x - e.left);
   out.dy = static_cast<int>(cell.y - e.top);
-  drawDiamond(out.bitmap, cell.tileData, blockWidth, blockHeight, out.dx, out.dy);
-  if (cell.hasExtraData) {
-    out.bitmap.drawIndexed(cell.extraData, std::abs(cell.extraWidth), std::abs(cell.extraHeight),
-                           static_cast<int>(cell.extraX - e.left), static_cast<int>(cell.extraY - e.top));
-  }
+  drawCell(out.bitmap, cell, blockWidth, blockHeight, -e.left, -e.top);
   return out;
 }
 
@@ -72,18 +83,10 @@ Bitmap drawTmpTemplate(const TmpFile& tmp) {
     any = true;
   }
   if (!any) return {};
-  if (!bitmapSizeAllowed(all.right - all.left, all.bottom - all.top)) {
-    throw TmpError("TMP template spans " + std::to_string(all.right - all.left) + "x" +
-                   std::to_string(all.bottom - all.top) + " pixels");
-  }
-  Bitmap out(static_cast<int>(all.right - all.left), static_cast<int>(all.bottom - all.top),
-             PixelFormat::Indexed);
+  Bitmap out = extentBitmap(all, "TMP template");
+  // Straight into the template: a cell's extent lies inside the template's.
   for (const auto& cell : tmp.images) {
-    if (!cell) continue;
-    const TmpCellBitmap drawn = drawTmpCell(*cell, tmp.blockWidth, tmp.blockHeight);
-    out.drawIndexed(drawn.bitmap.data(), drawn.bitmap.width(), drawn.bitmap.height(),
-                    static_cast<int>(cell->x - drawn.dx - all.left),
-                    static_cast<int>(cell->y - drawn.dy - all.top));
+    if (cell) drawCell(out, *cell, tmp.blockWidth, tmp.blockHeight, -all.left, -all.top);
   }
   return out;
 }

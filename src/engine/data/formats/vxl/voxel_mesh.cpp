@@ -113,6 +113,50 @@ std::vector<uint32_t> cellValues(const VxlSection& section, ModelQuality quality
   return values;
 }
 
+// Merges one slice's face mask (signed face values: positive faces look
+// along +d, negative along −d) greedily into rectangles of equal value, each
+// a quad on the plane d = `plane`. Clears the mask as it goes.
+void addSliceQuads(std::vector<int64_t>& mask, const std::array<int, 3>& dims, int d, int plane,
+                   MeshBuilder& builder) {
+  const int u = (d + 1) % 3, v = (d + 2) % 3;
+  auto maskAt = [&](int i, int j) -> int64_t& { return mask[i + static_cast<size_t>(j) * dims[u]]; };
+  auto rowMatches = [&](int i, int j, int w, int64_t m) {
+    for (int k = 0; k < w; ++k) {
+      if (maskAt(i + k, j) != m) return false;
+    }
+    return true;
+  };
+  auto add = [](std::array<int, 3> a, const std::array<int, 3>& b) {
+    for (int k = 0; k < 3; ++k) a[k] += b[k];
+    return a;
+  };
+  for (int j = 0; j < dims[v]; ++j) {
+    for (int i = 0; i < dims[u];) {
+      const int64_t m = maskAt(i, j);
+      if (m == 0) {
+        ++i;
+        continue;
+      }
+      int w = 1;
+      while (i + w < dims[u] && maskAt(i + w, j) == m) ++w;
+      int h = 1;
+      while (j + h < dims[v] && rowMatches(i, j + h, w, m)) ++h;
+      for (int y = 0; y < h; ++y) std::fill_n(&maskAt(i, j + y), w, 0);
+      std::array<int, 3> c0{}, du{}, dv{};
+      c0[d] = plane, c0[u] = i, c0[v] = j;
+      du[u] = w;
+      dv[v] = h;
+      const auto c1 = add(c0, du), c2 = add(c1, dv), c3 = add(c0, dv);
+      if (m > 0) {
+        builder.addQuad({c0, c1, c2, c3}, static_cast<uint32_t>(m));
+      } else {
+        builder.addQuad({c0, c3, c2, c1}, static_cast<uint32_t>(-m));
+      }
+      i += w;
+    }
+  }
+}
+
 }  // namespace
 
 void VoxelMesh::computeBounds() {
@@ -137,13 +181,13 @@ VoxelMesh meshVoxelSection(const VxlSection& section, ModelQuality quality) {
     return values[p[0] + static_cast<size_t>(p[1]) * dims[0] + static_cast<size_t>(p[2]) * dims[0] * dims[1]];
   };
   MeshBuilder builder(section, quality);
-  // Signed face values: positive faces look along +d, negative along −d.
   std::vector<int64_t> mask;
   for (int d = 0; d < 3; ++d) {
     const int u = (d + 1) % 3, v = (d + 2) % 3;
     mask.assign(static_cast<size_t>(dims[u]) * dims[v], 0);
     std::array<int, 3> p{};
     for (int q = -1; q < dims[d]; ++q) {
+      // The faces between the cells at q and q + 1 along d.
       for (p[v] = 0; p[v] < dims[v]; ++p[v]) {
         for (p[u] = 0; p[u] < dims[u]; ++p[u]) {
           p[d] = q;
@@ -155,44 +199,7 @@ VoxelMesh meshVoxelSection(const VxlSection& section, ModelQuality quality) {
                                                                                   : -int64_t{b};
         }
       }
-      for (int j = 0; j < dims[v]; ++j) {
-        for (int i = 0; i < dims[u];) {
-          const int64_t m = mask[i + static_cast<size_t>(j) * dims[u]];
-          if (m == 0) {
-            ++i;
-            continue;
-          }
-          int w = 1;
-          while (i + w < dims[u] && mask[i + w + static_cast<size_t>(j) * dims[u]] == m) ++w;
-          int h = 1;
-          for (bool grow = true; grow && j + h < dims[v]; h += grow) {
-            for (int k = 0; k < w; ++k) {
-              if (mask[i + k + static_cast<size_t>(j + h) * dims[u]] != m) {
-                grow = false;
-                break;
-              }
-            }
-          }
-          for (int y = 0; y < h; ++y) {
-            std::fill_n(mask.begin() + i + static_cast<ptrdiff_t>(j + y) * dims[u], w, 0);
-          }
-          std::array<int, 3> c0{}, du{}, dv{};
-          c0[d] = q + 1, c0[u] = i, c0[v] = j;
-          du[u] = w;
-          dv[v] = h;
-          auto add = [](std::array<int, 3> a, const std::array<int, 3>& b) {
-            for (int k = 0; k < 3; ++k) a[k] += b[k];
-            return a;
-          };
-          const auto c1 = add(c0, du), c2 = add(c1, dv), c3 = add(c0, dv);
-          if (m > 0) {
-            builder.addQuad({c0, c1, c2, c3}, static_cast<uint32_t>(m));
-          } else {
-            builder.addQuad({c0, c3, c2, c1}, static_cast<uint32_t>(-m));
-          }
-          i += w;
-        }
-      }
+      addSliceQuads(mask, dims, d, q + 1, builder);
     }
   }
   return builder.finish();

@@ -13,10 +13,6 @@ constexpr size_t kFileHeaderSize = 802;
 constexpr size_t kSectionHeaderSize = 28;
 constexpr size_t kSectionTailerSize = 92;
 
-struct SectionTailer {
-  uint32_t spanStartOffset = 0;
-};
-
 // Reads one column's voxels; stops at sizeZ, at a record that does not
 // advance, or at the end of the body.
 void readSpanVoxels(DataStream& body, VxlSpan& span, int sizeZ) {
@@ -65,8 +61,9 @@ void readSpans(const DataStream& bodyView, uint32_t tableOffset, VxlSection& sec
   }
 }
 
-void readTailer(DataStream& stream, VxlSection& section, SectionTailer& tailer) {
-  tailer.spanStartOffset = stream.readUint32();
+// Fills the section from its tailer and returns where its span tables start in the body.
+uint32_t readTailer(DataStream& stream, VxlSection& section) {
+  const uint32_t spanStartOffset = stream.readUint32();
   stream.skip(8);  // the end table and the data follow the start table
   section.hvaMultiplier = stream.readFloat32();
   section.transfMatrix = readMatrix3x4(stream);
@@ -76,6 +73,7 @@ void readTailer(DataStream& stream, VxlSection& section, SectionTailer& tailer) 
   section.sizeY = stream.readUint8();
   section.sizeZ = stream.readUint8();
   section.normalsMode = stream.readUint8();
+  return spanStartOffset;
 }
 
 }  // namespace
@@ -187,10 +185,11 @@ VxlFile VxlFile::fromVirtualFile(const VirtualFile& file) {
   const size_t bodyStart = stream.position();
   const DataStream body = DataStream::viewOf(stream, bodyStart, bodySize);
   stream.seek(static_cast<double>(bodyStart + bodySize));
-  std::vector<SectionTailer> tailers(headerCount);
-  for (size_t i = 0; i < headerCount; ++i) readTailer(stream, vxl.sections[i], tailers[i]);
+  std::vector<uint32_t> spanStarts;
+  spanStarts.reserve(headerCount);
+  for (VxlSection& section : vxl.sections) spanStarts.push_back(readTailer(stream, section));
   for (size_t i = 0; i < headerCount; ++i) {
-    readSpans(body, tailers[i].spanStartOffset, vxl.sections[i], vxl.filename);
+    readSpans(body, spanStarts[i], vxl.sections[i], vxl.filename);
     vxl.voxelCount += vxl.sections[i].voxelCount();
   }
   return vxl;
