@@ -104,17 +104,19 @@ BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation) {
   BuildingArt art;
   art.foundation = foundation;
 
-  const IndexedImage normal = renderPicture(blueprint.scene, scratch);
-  const IndexedImage shadow = renderShadow(blueprint.scene, scratch);
+  // The finished building is cut out once: the main sheet shows it twice
+  // (normal and garrisoned) and it ends the build-up.
+  const ArtFrame normal = cropToFrame(renderPicture(blueprint.scene, scratch));
+  const ArtFrame shadow = cropToFrame(renderShadow(blueprint.scene, scratch));
   // Damaged: the roof line broken open, scorched and holed.
   IndexedImage damaged = renderPicture(blueprint.scene, scratch, {top - top / 16, top / 6, seed});
   applyDamage(damaged, seed, {80, 28, true});
   const IsoScene rubble = rubbleScene(foundation, seed);
   SheetBuilder main(scratch.originX, scratch.originY);
-  main.add(normal, shadow);
+  main.addFrame(normal, shadow);
   main.add(damaged, renderShadow(blueprint.scene.clampedTo(top - top / 16), scratch));
-  main.add(normal, shadow);
-  main.add(renderPicture(rubble, scratch), scratch.blank());
+  main.addFrame(normal, shadow);
+  main.addFrame(cropToFrame(renderPicture(rubble, scratch)), ArtFrame{});
   art.main = main.finish();
 
   const IsoScene bib = bibScene(foundation, seed);
@@ -129,7 +131,7 @@ BuildingArt paintBuilding(BuildingRole role, Side side, Foundation foundation) {
   SheetBuilder buildup(scratch.originX, scratch.originY);
   for (int i = 0; i < kBuildupFrames; ++i) {
     if (i == kBuildupFrames - 1) {
-      buildup.add(normal, shadow);
+      buildup.addFrame(normal, shadow);
       break;
     }
     const int32_t height = 3 * kWorldSub + (top - 3 * kWorldSub) * i / (kBuildupFrames - 1);

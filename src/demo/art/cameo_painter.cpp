@@ -79,8 +79,7 @@ ArtSheet paintWallCameo(Side side) {
   return cameoOf(run, side, 250);
 }
 
-ArtSheet paintVehicleCameo(VehicleRole role, Side side, NormalTable normals) {
-  const VehicleArt art = paintVehicle(role, side, normals);
+ArtSheet paintVehicleCameo(const VehicleArt& art, Side side) {
   std::vector<const VoxelSectionArt*> parts{&art.body};
   if (art.turret) parts.push_back(&*art.turret);
   if (art.barrel) parts.push_back(&*art.barrel);

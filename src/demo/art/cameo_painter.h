@@ -15,7 +15,8 @@ inline constexpr int kCameoHeight = 48;
 // One-frame sheets on a fixed 60 × 48 canvas.
 ArtSheet paintBuildingCameo(BuildingRole role, Side side);
 ArtSheet paintInfantryCameo(InfantryRole role, Side side);
-ArtSheet paintVehicleCameo(VehicleRole role, Side side, NormalTable normals);
+// The vehicle's own models, so they are modelled once for its files and its icon.
+ArtSheet paintVehicleCameo(const VehicleArt& art, Side side);
 // Walls are built from the sidebar too: a straight run of wall.
 ArtSheet paintWallCameo(Side side);
 

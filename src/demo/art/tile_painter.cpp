@@ -25,6 +25,12 @@ bool insideDiamond(int col, int row) {
   return col >= r.start && col < r.start + r.count;
 }
 
+IndexedImage paintRaised(const IsoScene& scene) {
+  IndexedImage image(kScratchWidth, kScratchHeight);
+  scene.render(image, kBoxX + kTileWidth / 2, kBoxY);
+  return image;
+}
+
 // The flat ground of the cell, a pixel larger all round so that the whole
 // diamond is covered (the texture repeats per cell, so the margin matches).
 IndexedImage paintBase(const Shader& shader) {
@@ -33,15 +39,12 @@ IndexedImage paintBase(const Shader& shader) {
   m.shader = shader;
   const int material = scene.addMaterial(m);
   scene.addPolygon({px(-2, -2, 0), px(32, -2, 0), px(32, 32, 0), px(-2, 32, 0)}, material);
-  IndexedImage image(kScratchWidth, kScratchHeight);
-  scene.render(image, kBoxX + kTileWidth / 2, kBoxY);
-  return image;
+  return paintRaised(scene);
 }
 
-IndexedImage paintRaised(const IsoScene& scene) {
-  IndexedImage image(kScratchWidth, kScratchHeight);
-  scene.render(image, kBoxX + kTileWidth / 2, kBoxY);
-  return image;
+// A world coordinate as an offset from the centre of its cell (−15..14).
+int fromCellCentre(int world) {
+  return ((world % kCellPixels) + kCellPixels) % kCellPixels - kCellPixels / 2;
 }
 
 Rgb average(const ArtPalette& palette, const std::vector<uint8_t>& indices) {
@@ -230,8 +233,7 @@ enum class ShoreShape {
 
 TileArt shoreTile(ShoreShape shape, int dx, int dy, const ArtPalette& palette) {
   Shader shader = [shape, dx, dy](const ShadeInput& in) {
-    const int x = ((in.x % kCellPixels) + kCellPixels) % kCellPixels - kCellPixels / 2;
-    const int y = ((in.y % kCellPixels) + kCellPixels) % kCellPixels - kCellPixels / 2;
+    const int x = fromCellCentre(in.x), y = fromCellCentre(in.y);
     int distance = 0;
     switch (shape) {
       case ShoreShape::Straight:
@@ -254,8 +256,7 @@ enum class RoadShape { AlongX, AlongY, Cross, TurnXY, TurnYX };
 TileArt roadTile(RoadShape shape, const ArtPalette& palette) {
   constexpr int kHalfWidth = 7;
   Shader shader = [shape](const ShadeInput& in) {
-    const int x = ((in.x % kCellPixels) + kCellPixels) % kCellPixels - kCellPixels / 2;
-    const int y = ((in.y % kCellPixels) + kCellPixels) % kCellPixels - kCellPixels / 2;
+    const int x = fromCellCentre(in.x), y = fromCellCentre(in.y);
     const int acrossX = kHalfWidth - std::abs(y), acrossY = kHalfWidth - std::abs(x);
     int inside = -1, rut = 99;
     auto take = [&](int in2, int offset) {
@@ -337,10 +338,10 @@ std::vector<TileSetArt> paintTemperateTileSets() {
                   "cliff",
                   {cliffTile(true, false, 11, palette), cliffTile(false, true, 12, palette),
                    cliffTile(true, true, 13, palette), cliffTile(false, false, 14, palette)}});
-  sets.push_back({"Water",
-                  "water",
-                  {variedTile([](int) { return Shader([](const ShadeInput& in) { return shadeWater(in); }); },
-                              1, {TileTerrain::Water, 0, 0}, palette)}});
+  sets.push_back(
+      {"Water",
+       "water",
+       {flatTile([](const ShadeInput& in) { return shadeWater(in); }, {TileTerrain::Water, 0, 0}, palette)}});
   TileSetArt shores{"Shore Pieces", "shore", {}};
   for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}}) {
     shores.tiles.push_back(shoreTile(ShoreShape::Straight, dx, dy, palette));

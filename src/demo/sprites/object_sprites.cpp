@@ -54,7 +54,7 @@ ContentFiles vehicleModels(const VehicleEntry& vehicle) {
   addModel(files, stem, art.body);
   if (art.turret) addModel(files, stem + "tur", *art.turret);
   if (art.barrel) addModel(files, stem + "barl", *art.barrel);
-  files.push_back(cameoFile(vehicle.name, paintVehicleCameo(vehicle.role, vehicle.side, gameVoxelNormals())));
+  files.push_back(cameoFile(vehicle.name, paintVehicleCameo(art, vehicle.side)));
   return files;
 }
 

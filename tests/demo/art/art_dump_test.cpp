@@ -142,7 +142,7 @@ TEST(DemoArtDump, WritesPreviews) {
       for (InfantryRole role : kAllInfantryRoles)
         row.push_back(previewSheet(paintInfantryCameo(role, side), cameo, 1));
       for (VehicleRole role : kAllVehicleRoles)
-        row.push_back(previewSheet(paintVehicleCameo(role, side, gameVoxelNormals()), cameo, 1));
+        row.push_back(previewSheet(paintVehicleCameo(paintVehicle(role, side, gameVoxelNormals()), side), cameo, 1));
       row.push_back(previewSheet(paintWallCameo(side), cameo, 1));
       rows.push_back(stackImages(row, true));
     }
