@@ -71,7 +71,6 @@ WavFile::WavFile(const VirtualFile& file) : raw_(file.getBytes().begin(), file.g
 void WavFile::setData(std::vector<uint8_t> bytes) {
   raw_ = std::move(bytes);
   decoded_.clear();
-  isDecoded_ = false;
 }
 
 bool WavFile::isRawImaAdpcm() const {
@@ -83,7 +82,7 @@ bool WavFile::isRawImaAdpcm() const {
 }
 
 std::span<const uint8_t> WavFile::getData() {
-  if (isDecoded_) return decoded_;
+  if (isDecoded()) return decoded_;
   if (raw_.empty()) throw WavError("WavFile: No data loaded to decode.");
   const WavChunks chunks = WavChunks::parse(raw_);
   if (chunks.format.bitsPerSample != 4) return raw_;
@@ -97,7 +96,6 @@ std::span<const uint8_t> WavFile::getData() {
     samples.resize(std::min<size_t>(samples.size(), size_t{*chunks.factSamples} * chunks.format.channels));
   }
   decoded_ = buildPcmWav(samples, chunks.format.channels, chunks.format.sampleRate);
-  isDecoded_ = true;
   raw_.clear();
   raw_.shrink_to_fit();
   return decoded_;

@@ -49,14 +49,16 @@ class WavFile {
   // are dropped then). Throws WavError without data or for a broken file.
   std::span<const uint8_t> getData();
   // The playable bytes once getData has run, else the raw ones (no decoding).
-  std::span<const uint8_t> data() const { return isDecoded_ ? std::span<const uint8_t>(decoded_) : raw_; }
+  std::span<const uint8_t> data() const { return isDecoded() ? std::span<const uint8_t>(decoded_) : raw_; }
   void setData(std::vector<uint8_t> bytes);
   bool isRawImaAdpcm() const;
 
  private:
+  // A decoded WAV always has its header, so it is never empty.
+  bool isDecoded() const { return !decoded_.empty(); }
+
   std::vector<uint8_t> raw_;
-  std::vector<uint8_t> decoded_;
-  bool isDecoded_ = false;
+  std::vector<uint8_t> decoded_;  // the PCM made from IMA ADPCM, once getData has run
 };
 
 }  // namespace veldrun

@@ -1,7 +1,6 @@
 #include "engine/data/formats/tmp/tmp_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/log.h"
 
@@ -57,7 +56,7 @@ std::optional<TmpImage> readCell(DataStream& stream, size_t diamondBytes) {
     cell.zData = stream.readUint8Array(diamondBytes);
   }
   if (cell.hasExtraData) {
-    const uint64_t extraBytes = uint64_t(std::llabs(int64_t{cell.extraWidth} * cell.extraHeight));
+    const uint64_t extraBytes = cell.extraByteCount();
     if (extraBytes > stream.remaining()) return std::nullopt;
     cell.extraData = stream.readUint8Array(static_cast<size_t>(extraBytes));
   }
@@ -133,7 +132,7 @@ std::vector<uint8_t> writeTmpFile(const TmpFile& tmp) {
     std::vector<uint8_t> depth = cell->zData;
     depth.resize(cell->hasZData ? diamondBytes : 0);
     std::vector<uint8_t> extra = cell->extraData;
-    extra.resize(cell->hasExtraData ? size_t(std::llabs(int64_t{cell->extraWidth} * cell->extraHeight)) : 0);
+    extra.resize(cell->hasExtraData ? static_cast<size_t>(cell->extraByteCount()) : 0);
     records.writeInt32(cell->x).writeInt32(cell->y).writeInt32(0).writeInt32(0);
     records.writeInt32(static_cast<int32_t>(diamond.size() + depth.size() + extra.size()));
     records.writeInt32(cell->extraX).writeInt32(cell->extraY);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,12 @@ struct TmpImage {
   RadarColor radarRight;
   std::vector<uint8_t> tileData;   // blockWidth × blockHeight / 2 diamond indices
   std::vector<uint8_t> zData;      // depth data, kept but not used
-  std::vector<uint8_t> extraData;  // |extraWidth × extraHeight| indices
+  std::vector<uint8_t> extraData;  // extraByteCount() indices
+
+  // |extraWidth × extraHeight|, the size of the extra image.
+  uint64_t extraByteCount() const {
+    return static_cast<uint64_t>(std::llabs(int64_t{extraWidth} * extraHeight));
+  }
 };
 
 class TmpFile {
