@@ -1,5 +1,7 @@
 #include "demo/art/art_random.h"
 
+#include "demo/art/raster.h"
+
 namespace veldrun::demo {
 
 uint32_t seedFromName(std::string_view name) {
@@ -26,19 +28,10 @@ uint32_t hashCoords(uint32_t seed, int32_t x, int32_t y, int32_t z) {
   return h;
 }
 
-namespace {
-
-int32_t floorDiv(int32_t a, int32_t b) {
-  int32_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-}  // namespace
-
 int valueNoise(uint32_t seed, int32_t x, int32_t y, int32_t cellSize) {
   if (cellSize <= 1) return static_cast<int>(hashCoords(seed, x, y) & 0xFF);
-  int32_t cx = floorDiv(x, cellSize);
-  int32_t cy = floorDiv(y, cellSize);
+  const auto cx = static_cast<int32_t>(floorDiv64(x, cellSize));
+  const auto cy = static_cast<int32_t>(floorDiv64(y, cellSize));
   int32_t fx = x - cx * cellSize;
   int32_t fy = y - cy * cellSize;
   auto corner = [&](int32_t dx, int32_t dy) {

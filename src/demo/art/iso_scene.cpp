@@ -250,10 +250,10 @@ void IsoScene::addVault(WorldPoint l, WorldPoint h, int32_t rise, bool alongX, i
 void IsoScene::addBeam(WorldPoint a, WorldPoint b, int32_t halfWidth, int material) {
   const WorldPoint centre{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
   const int64_t dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  const int64_t length = static_cast<int64_t>(isqrt128(static_cast<UInt128>(dx * dx + dy * dy + dz * dz)));
+  const auto length = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(dx * dx + dy * dy + dz * dz)));
   if (length == 0) return;
   // u: horizontal and across the beam (x for vertical beams); v = axis × u.
-  const int64_t flat = static_cast<int64_t>(isqrt128(static_cast<UInt128>(dx * dx + dy * dy)));
+  const auto flat = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(dx * dx + dy * dy)));
   Vec3 u = flat == 0 ? Vec3{halfWidth, 0, 0} : Vec3{-dy * halfWidth / flat, dx * halfWidth / flat, 0};
   Vec3 v{(dy * u.z - dz * u.y) / length, (dz * u.x - dx * u.z) / length, (dx * u.y - dy * u.x) / length};
   auto corner = [&](const WorldPoint& p, int su, int sv) {

@@ -73,8 +73,7 @@ ContentFiles decorationFiles(const MapDecorations& decorations) {
     files.push_back(
         sheetFile(kTemMix, temperateFile(mineral.name), decorations.overlays.at(mineral.overlayId)));
   for (const TerrainObjectEntry& object : demoTerrainObjects())
-    files.push_back(
-        sheetFile(kNeutralMix, shpFile(object.name), decorations.terrainObjects.find(object.name)->second));
+    files.push_back(sheetFile(kNeutralMix, shpFile(object.name), decorations.terrainObjects.at(object.name)));
   return files;
 }
 
