@@ -87,19 +87,22 @@ std::optional<double> parseNumber(std::string_view input) {
   // Only decimal digits, one point and an exponent; from_chars would also
   // take "inf", "nan" and hexadecimal, which the reference does not.
   size_t i = 0;
-  size_t mantissaDigits = 0;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++mantissaDigits;
+  // Advances past a run of digits; returns its length.
+  auto skipDigits = [&] {
+    size_t start = i;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i;
+    return i - start;
+  };
+  size_t mantissaDigits = skipDigits();
   if (i < body.size() && body[i] == '.') {
     ++i;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++mantissaDigits;
+    mantissaDigits += skipDigits();
   }
   if (mantissaDigits == 0) return std::nullopt;
   if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
     ++i;
     if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
-    size_t expDigits = 0;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return std::nullopt;
+    if (skipDigits() == 0) return std::nullopt;
   }
   if (i != body.size()) return std::nullopt;
   double value = 0;

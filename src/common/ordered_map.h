@@ -125,6 +125,27 @@ class OrderedMap {
     return true;
   }
 
+  // Removes every entry the predicate holds for, keeping the order of the
+  // rest, in one pass; returns how many went.
+  template <class Predicate>
+  size_t eraseIf(Predicate predicate) {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (predicate(std::as_const(entries_[i]))) continue;
+      if (kept != i) {
+        entries_[kept] = std::move(entries_[i]);
+        hashes_[kept] = hashes_[i];
+      }
+      ++kept;
+    }
+    size_t removed = entries_.size() - kept;
+    if (removed == 0) return 0;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    hashes_.resize(kept);
+    rebuildSlots(slots_.size());
+    return removed;
+  }
+
  private:
   // The index is an open-addressing table of positions into entries_, so
   // each key is stored once and lookups compare against the entry itself.

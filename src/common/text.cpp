@@ -148,6 +148,15 @@ bool isValidUtf8(std::string_view s) {
   return valid;
 }
 
+std::string toValidUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  bool valid;
+  while (i < utf8.size()) appendUtf8(out, decodeOne(utf8, i, valid));
+  return out;
+}
+
 std::string codePointsToUtf8(std::u32string_view codePoints) {
   std::string out;
   out.reserve(codePoints.size());

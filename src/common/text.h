@@ -44,5 +44,8 @@ std::string latin1ToUtf8(std::string_view latin1);
 std::string utf8ToLatin1(std::string_view utf8);
 
 bool isValidUtf8(std::string_view s);
+// The same text with every malformed sequence replaced as utf8ToCodePoints
+// does, in one pass.
+std::string toValidUtf8(std::string_view utf8);
 
 }  // namespace veldrun::text

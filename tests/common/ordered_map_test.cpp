@@ -41,6 +41,19 @@ TEST(OrderedMap, EraseKeepsTheOrderOfTheRest) {
   EXPECT_EQ(keysOf(map), (std::vector<std::string>{"0", "2", "3", "4", "1"}));
 }
 
+TEST(OrderedMap, EraseIfRemovesInOnePassAndKeepsLookupsRight) {
+  StringMap<int> map;
+  for (int i = 0; i < 20; ++i) map[std::to_string(i)] = i;
+  EXPECT_EQ(map.eraseIf([](const auto& entry) { return entry.second % 3 != 0; }), 13u);
+  EXPECT_EQ(keysOf(map), (std::vector<std::string>{"0", "3", "6", "9", "12", "15", "18"}));
+  EXPECT_EQ(map.find("5"), nullptr);
+  EXPECT_EQ(*map.find("18"), 18);
+  EXPECT_EQ(map.indexOf("9"), 3);
+  EXPECT_EQ(map.eraseIf([](const auto&) { return false; }), 0u);
+  map["4"] = 4;
+  EXPECT_EQ(map.indexOf("4"), 7);
+}
+
 TEST(OrderedSet, CaseInsensitiveMembership) {
   CaseInsensitiveSet set;
   EXPECT_TRUE(set.insert("GAPOWR"));

@@ -37,6 +37,14 @@ TEST(Text, MalformedInputBecomesReplacementCharacters) {
   EXPECT_TRUE(isValidUtf8("plain"));
 }
 
+TEST(Text, ToValidUtf8ReplacesLikeTheDecoder) {
+  for (std::string_view input : {"plain", "A\xC3\xA9\xF0\x9F\x98\x80", "\xFFz", "\xE4\xB8", "\xED\xA0\x80",
+                                 "\xC0\xAFok\xF4\x90\x80\x80"}) {
+    EXPECT_EQ(toValidUtf8(input), codePointsToUtf8(utf8ToCodePoints(input))) << input;
+  }
+  EXPECT_EQ(toValidUtf8("\xE4\xB8x"), "\xEF\xBF\xBDx");
+}
+
 TEST(Text, Latin1) {
   EXPECT_EQ(latin1ToUtf8("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(utf8ToLatin1("\xC3\xA9\xE4\xB8\xAD"), "\xE9?");

@@ -148,7 +148,7 @@ std::string DataStream::readString(std::optional<size_t> length, std::string_vie
     case TextEncoding::Ascii:
       return std::string(bytes);
     case TextEncoding::Utf8:
-      return text::codePointsToUtf8(text::utf8ToCodePoints(bytes));
+      return text::toValidUtf8(bytes);
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be: {
       std::u16string units =
@@ -165,17 +165,11 @@ std::string DataStream::readString(std::optional<size_t> length, std::string_vie
 
 std::string DataStream::readCString(std::optional<size_t> length) {
   const uint8_t* start = windowData() + position_;
-  if (length) {
-    size_t field = std::min(*length, remaining());
-    const void* nul = field ? std::memchr(start, 0, field) : nullptr;
-    size_t textLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : field;
-    position_ += field;
-    return std::string(reinterpret_cast<const char*>(start), textLength);
-  }
-  size_t left = remaining();
-  const void* nul = left ? std::memchr(start, 0, left) : nullptr;
-  size_t textLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : left;
-  position_ += textLength + (nul ? 1 : 0);
+  size_t scanned = length ? std::min(*length, remaining()) : remaining();
+  const void* nul = scanned ? std::memchr(start, 0, scanned) : nullptr;
+  size_t textLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : scanned;
+  // A fixed-width field is consumed whole; otherwise the text and its NUL.
+  position_ += length ? scanned : textLength + (nul ? 1 : 0);
   return std::string(reinterpret_cast<const char*>(start), textLength);
 }
 
@@ -200,7 +194,7 @@ DataStream& DataStream::writeString(std::string_view textValue, std::string_view
     }
     return *this;
   }
-  if (!length) return writeBytes(text::codePointsToUtf8(text::utf8ToCodePoints(textValue)));
+  if (!length) return writeBytes(text::toValidUtf8(textValue));
   std::u32string codePoints = text::utf8ToCodePoints(textValue);
   if (codePoints.size() > *length) codePoints.resize(*length);
   return writeBytes(text::codePointsToUtf8(codePoints));
@@ -222,7 +216,7 @@ DataStream& DataStream::writeUCS2String(std::u16string_view textValue, std::opti
 }
 
 DataStream& DataStream::writeUtf8WithLen(std::string_view textValue) {
-  std::string utf8 = text::codePointsToUtf8(text::utf8ToCodePoints(textValue));
+  std::string utf8 = text::toValidUtf8(textValue);
   if (utf8.size() > 0xFFFF) throw Error("writeUtf8WithLen: text longer than 65535 bytes");
   writeUint16(static_cast<uint16_t>(utf8.size()));
   return writeBytes(utf8);

@@ -9,38 +9,9 @@ namespace veldrun {
 
 namespace {
 
-constexpr char kSignature[32] = {'X',
-                                 'C',
-                                 'C',
-                                 ' ',
-                                 'b',
-                                 'y',
-                                 ' ',
-                                 'O',
-                                 'l',
-                                 'a',
-                                 'f',
-                                 ' ',
-                                 'v',
-                                 'a',
-                                 'n',
-                                 ' ',
-                                 'd',
-                                 'e',
-                                 'r',
-                                 ' ',
-                                 'S',
-                                 'p',
-                                 'e',
-                                 'k',
-                                 0x1A,
-                                 0x04,
-                                 0x17,
-                                 0x27,
-                                 0x10,
-                                 0x19,
-                                 static_cast<char>(0x80),
-                                 0x00};
+// The signature text, 0x1A, six fixed bytes and a NUL: 32 bytes in all.
+constexpr char kSignature[] = "XCC by Olaf van der Spek\x1A\x04\x17\x27\x10\x19\x80";
+static_assert(sizeof(kSignature) == 32);
 constexpr uint32_t kGameRedAlert2 = 5;
 constexpr size_t kHeaderSize = sizeof(kSignature) + 5 * 4;
 

@@ -56,21 +56,21 @@ void MixFile::parseHeader(const std::shared_ptr<const MixPublicKey>& publicKey) 
   DataStream header = DataStream::viewOf(stream_);
   uint32_t first = header.readUint32();
   if (first & ~kFlagBits) {
+    // No flags word: the index starts at the first byte.
     layout_ = MixLayout::Old;
     header.seek(0);
-    parseIndex(header);
-    dataStart_ = header.position();
-  } else if (!(first & kMixEncryptedFlag)) {
-    layout_ = MixLayout::Plain;
-    flags_ = first;
-    parseIndex(header);
-    dataStart_ = header.position();
-  } else {
+  } else if (first & kMixEncryptedFlag) {
     layout_ = MixLayout::Encrypted;
     flags_ = first;
     if (!publicKey) throw MixFormatError("Encrypted MIX header needs a public key");
     parseEncryptedHeader(*publicKey);
+    return;
+  } else {
+    layout_ = MixLayout::Plain;
+    flags_ = first;
   }
+  parseIndex(header);
+  dataStart_ = header.position();
 }
 
 void MixFile::parseEncryptedHeader(const MixPublicKey& publicKey) {
@@ -117,7 +117,7 @@ void MixFile::parseIndex(DataStream& header) {
 }
 
 bool MixFile::containsFile(std::string_view name) const {
-  return index_.find(veldrun::hashFilename(name)) != nullptr;
+  return containsHash(veldrun::hashFilename(name));
 }
 
 VirtualFile MixFile::openFile(std::string_view name) const {

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "common/text.h"
 #include "engine/data/data_stream.h"
 
 namespace veldrun {
@@ -62,15 +61,12 @@ uint32_t hashFilename(std::string_view name) {
   for (size_t i = 0; i < whole; i += 4) crc = stepGroup(crc, upperGroup(name.data() + i));
   if (size_t rest = length % 4) {
     // The last group: its characters, one of code L mod 4, then copies of the
-    // group's first character.
+    // group's first character (upper-cased with the rest; the code is below 'a').
     char group[4];
-    for (size_t k = 0; k < rest; ++k) group[k] = text::asciiUpper(name[whole + k]);
+    for (size_t k = 0; k < rest; ++k) group[k] = name[whole + k];
     group[rest] = static_cast<char>(rest);
     for (size_t k = rest + 1; k < 4; ++k) group[k] = group[0];
-    uint32_t last;
-    std::memcpy(&last, group, 4);
-    if constexpr (std::endian::native == std::endian::big) last = byteSwapped(last);
-    crc = stepGroup(crc, last);
+    crc = stepGroup(crc, upperGroup(group));
   }
   return crc ^ 0xFFFFFFFFu;
 }

@@ -6,6 +6,7 @@
 
 #include "common/ordered_map.h"
 #include "common/text.h"
+#include "engine/data/vfs/game_path.h"
 
 namespace veldrun {
 
@@ -48,6 +49,10 @@ std::vector<std::string> audioBagNames() {
   return names;
 }
 
+std::string audioIndexNameFor(std::string_view bagName) {
+  return std::string(bagName.substr(0, bagName.size() - 3)) + "idx";
+}
+
 std::vector<std::string> extraMixNames(const GameProfile& profile) {
   std::vector<std::string> names;
   for (const char* prefix : {"ecache", "expand", "elocal"}) {
@@ -64,7 +69,7 @@ std::vector<std::string> extraMixNames(const GameProfile& profile) {
 
 ArchiveDescriptorFields defaultDescriptorFor(std::string_view name) {
   static const std::regex numbered(R"((ecache|expand|elocal)(md|mo)?\d\d\.mix)", std::regex::icase);
-  std::string leaf(name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1));
+  std::string leaf(gamePathLeaf(name));
   if (std::regex_match(leaf, numbered))
     return ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch, "mod");
   if (containsIgnoreCase(leaf, "bw"))
@@ -137,8 +142,9 @@ std::vector<std::string> wellKnownGameFileNames() {
       }
     }
   }
-  addAll(audioBagNames());
-  for (const std::string& bag : audioBagNames()) names.insert(bag.substr(0, bag.size() - 3) + "idx");
+  std::vector<std::string> bags = audioBagNames();
+  addAll(bags);
+  for (const std::string& bag : bags) names.insert(audioIndexNameFor(bag));
   for (const char* base : {"rules.ini", "art.ini", "ai.ini", "sound.ini", "eva.ini", "theme.ini", "ui.ini",
                            "battle.ini", "keyboard.ini", "missions.pkt", "ra2.csf", "mapsel.ini"}) {
     names.insert(base);

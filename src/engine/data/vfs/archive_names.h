@@ -16,6 +16,8 @@ namespace veldrun {
 std::vector<std::string> implicitMixNames(GameEdition edition);
 // audio.bag, ares.bag, audio01.bag ... audio99.bag.
 std::vector<std::string> audioBagNames();
+// The index beside an audio bank: "audio.bag" -> "audio.idx".
+std::string audioIndexNameFor(std::string_view bagName);
 // ecache/expand/elocal from 99 down to 0, each as the "mo", "md" and plain name
 // the profile uses (expandmd07.mix before expand07.mix).
 std::vector<std::string> extraMixNames(const GameProfile& profile);

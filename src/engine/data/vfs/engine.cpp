@@ -135,11 +135,13 @@ void Engine::loadTheater(const std::vector<std::string>& archives) {
   }
 }
 
+void Engine::unmountWithDecodings(const std::string& archive) {
+  for (ResourceCache* cache : caches_) cache->clearFromArchive(archive);
+  if (vfs_) vfs_->removeArchive(archive);
+}
+
 void Engine::unloadTheater() {
-  for (const std::string& archive : theaterArchives_) {
-    for (ResourceCache* cache : caches_) cache->clearFromArchive(archive);
-    if (vfs_) vfs_->removeArchive(archive);
-  }
+  for (const std::string& archive : theaterArchives_) unmountWithDecodings(archive);
   theaterArchives_.clear();
 }
 
@@ -155,11 +157,7 @@ void Engine::unloadSideMixData(const std::vector<std::string>& extraNames) {
                                        "sidec02md.mix", "sidec01bw.mix", "sidec02bw.mix"};
   archives.insert(archives.end(), sideArchives_.begin(), sideArchives_.end());
   archives.insert(archives.end(), extraNames.begin(), extraNames.end());
-  for (const std::string& archive : archives) {
-    // Every decoding that came out of the archive goes with it.
-    for (ResourceCache* cache : caches_) cache->clearFromArchive(archive);
-    if (vfs_) vfs_->removeArchive(archive);
-  }
+  for (const std::string& archive : archives) unmountWithDecodings(archive);
   for (ResourceCache* cache : caches_) {
     cache->clear("radary.shp");
     cache->clear("radary.pal");
@@ -170,13 +168,15 @@ void Engine::unloadSideMixData(const std::vector<std::string>& extraNames) {
 void Engine::prepareMatchContent(const std::function<void(Engine&)>& loadRules) {
   if (preparedEpoch_ && *preparedEpoch_ == currentEpoch() && preparedGeneration_ == getContentGeneration())
     return;
-  Epoch epoch = currentEpoch();
+  const Epoch epoch = currentEpoch();
+  auto requireSameEpoch = [&] {
+    if (currentEpoch() != epoch)
+      throw Error("Match content changed during preparation; retry with the active profile");
+  };
   vfs().loadDeferredExtraMixFiles(*profile_);
-  if (!(currentEpoch() == epoch))
-    throw Error("Match content changed during preparation; retry with the active profile");
+  requireSameEpoch();
   loadRules(*this);
-  if (!(currentEpoch() == epoch))
-    throw Error("Match content changed during preparation; retry with the active profile");
+  requireSameEpoch();
   preparedEpoch_ = epoch;
   preparedGeneration_ = getContentGeneration();
 }

@@ -106,6 +106,8 @@ class Engine {
   };
   Epoch currentEpoch() const { return {vfs_.get(), profile_, edition_, mod_}; }
   void clearCaches();
+  // Unmounts the archive after dropping every decoding that came out of it.
+  void unmountWithDecodings(const std::string& archive);
   std::shared_ptr<const GameDirectory> storageFolder(const std::string& name, bool warnIfMissing) const;
 
   EngineSettings settings_;

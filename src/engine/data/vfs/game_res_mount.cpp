@@ -1,6 +1,7 @@
 #include "engine/data/vfs/game_res_mount.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "common/embedded_files.h"
 #include "common/log.h"
@@ -23,15 +24,6 @@ constexpr RetailChecksum kRetailChecksums[] = {
     {"ra2.mix", {0x0E7BA3BEu, 0x5DC70844u}},
     {"multi.mix", {0x984EFDB6u, 0x3CDB648Fu}},
 };
-
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    if (!joined.empty()) joined += separator;
-    joined += part;
-  }
-  return joined;
-}
 
 // keyboard.ini and theme.ini in every spelling the profile may use.
 CaseInsensitiveSet standaloneExclusions(const Engine& engine) {
@@ -66,7 +58,7 @@ void checkRequiredFiles(const GameProfile& profile, const std::vector<std::strin
   std::vector<std::string> missing = missingRequiredFiles(profile, paths);
   if (missing.empty()) return;
   throw FileNotFoundError(fmt::format("Required {} archives are missing: {}",
-                                      gameEditionText(profile.edition), join(missing, ", ")));
+                                      gameEditionText(profile.edition), fmt::join(missing, ", ")));
 }
 
 void checkRetailChecksums(const VirtualFileSystem& vfs, const GameResMountOptions& options) {

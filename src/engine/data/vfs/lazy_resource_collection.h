@@ -67,12 +67,8 @@ class LazyResourceCollection final : public ResourceCache {
   void clear(std::string_view name) override { entries_.erase(name); }
   void clearAll() override { entries_.clear(); }
   size_t clearFromArchive(std::string_view archive) override {
-    std::vector<std::string> doomed;
-    for (const auto& [name, cached] : entries_) {
-      if (text::equalsIgnoreCase(cached.archive, archive)) doomed.push_back(name);
-    }
-    for (const std::string& name : doomed) entries_.erase(name);
-    return doomed.size();
+    return entries_.eraseIf(
+        [&](const auto& entry) { return text::equalsIgnoreCase(entry.second.archive, archive); });
   }
   size_t size() const { return entries_.size(); }
 

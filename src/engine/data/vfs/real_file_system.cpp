@@ -50,16 +50,23 @@ std::string effectivePathOf(const std::string& path, const DirectoryContents& co
   return effective;
 }
 
+// A record with the copy index of each segment of its path, parsed once
+// rather than in every comparison of the sort.
+struct RankedRecord {
+  RfsEntry entry;
+  std::vector<int> copies;
+};
+
 // Higher directory, then higher copy indices segment by segment, then the
 // shorter path, then the smaller text.
-bool betterRecord(const RfsEntry& a, const RfsEntry& b) {
-  if (a.directoryIndex != b.directoryIndex) return a.directoryIndex > b.directoryIndex;
-  std::vector<int> ca = copyIndices(a.path), cb = copyIndices(b.path);
-  for (size_t i = 0; i < std::min(ca.size(), cb.size()); ++i) {
-    if (ca[i] != cb[i]) return ca[i] > cb[i];
+bool betterRecord(const RankedRecord& a, const RankedRecord& b) {
+  if (a.entry.directoryIndex != b.entry.directoryIndex)
+    return a.entry.directoryIndex > b.entry.directoryIndex;
+  for (size_t i = 0; i < std::min(a.copies.size(), b.copies.size()); ++i) {
+    if (a.copies[i] != b.copies[i]) return a.copies[i] > b.copies[i];
   }
-  if (a.path.size() != b.path.size()) return a.path.size() < b.path.size();
-  return a.path < b.path;
+  if (a.entry.path.size() != b.entry.path.size()) return a.entry.path.size() < b.entry.path.size();
+  return a.entry.path < b.entry.path;
 }
 
 }  // namespace
@@ -122,6 +129,7 @@ bool RealFileSystem::containsEntry(std::string_view path) const {
 const RfsEntryIndex& RealFileSystem::entryIndex() const {
   if (index_) return *index_;
   auto index = std::make_shared<RfsEntryIndex>();
+  std::vector<RankedRecord> ranked;
   for (size_t d = 0; d < directoryCount(); ++d) {
     const GameDirectory& dir = directory(d);
     static const CaseInsensitiveSet none;
@@ -143,10 +151,13 @@ const RfsEntryIndex& RealFileSystem::entryIndex() const {
     }
     for (std::string& path : safe) {
       std::string effective = effectivePathOf(path, contents);
-      index->all.push_back({std::move(path), d, std::move(effective)});
+      std::vector<int> copies = copyIndices(path);
+      ranked.push_back({{std::move(path), d, std::move(effective)}, std::move(copies)});
     }
   }
-  std::stable_sort(index->all.begin(), index->all.end(), betterRecord);
+  std::stable_sort(ranked.begin(), ranked.end(), betterRecord);
+  index->all.reserve(ranked.size());
+  for (RankedRecord& record : ranked) index->all.push_back(std::move(record.entry));
   for (size_t i = 0; i < index->all.size(); ++i) {
     const RfsEntry& entry = index->all[i];
     std::string key = text::toLowerAscii(entry.effectivePath);

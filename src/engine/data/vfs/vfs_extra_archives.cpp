@@ -193,10 +193,7 @@ CampaignArchiveReport VirtualFileSystem::loadCampaignArchives(const GameProfile&
       fields.campaignOnly = campaignOnly;
       if (mountLayers(name, campaignOnly) || addMixFile(name, fields)) {
         ++mountedThisPass;
-        const ArchiveDescriptor* descriptor = getArchiveDescriptor(name);
-        report.loaded.push_back({descriptor->filename, descriptor->layer, descriptor->priority,
-                                 descriptor->source, descriptor->profile, descriptor->campaignOnly,
-                                 descriptor->provenance});
+        report.loaded.push_back(ArchiveMatch::of(*getArchiveDescriptor(name)));
       } else {
         log::warn("VFS", "Could not load campaign archive {}.", quotedName(name));
         report.skipped.push_back(name);

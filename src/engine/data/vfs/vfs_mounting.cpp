@@ -104,7 +104,7 @@ bool VirtualFileSystem::addBagFile(std::string_view name) {
     log::debug("VFS", "No audio bank reader is registered; skipping {}.", quotedName(name));
     return false;
   }
-  std::string idxName = std::string(name.substr(0, name.size() - 3)) + "idx";
+  std::string idxName = audioIndexNameFor(name);
   try {
     std::optional<ResolvedFile> bag = resolveFileWithRfs(name);
     std::optional<ResolvedFile> idx = resolveFileWithRfs(idxName);
@@ -125,7 +125,7 @@ void VirtualFileSystem::loadAudioBagFiles() {
   auto present = [&](const std::string& name) { return findRfsEntry(name) != nullptr || fileExists(name); };
   for (const std::string& bag : audioBagNames()) {
     if (hasArchive(bag) || !present(bag)) continue;
-    std::string idx = bag.substr(0, bag.size() - 3) + "idx";
+    std::string idx = audioIndexNameFor(bag);
     if (!present(idx)) {
       log::warn("VFS", "IDX file {} not found for BAG file {}.", quotedName(idx), quotedName(bag));
       continue;

@@ -14,11 +14,6 @@ namespace {
 // Beyond this many remembered lookups the cache starts over.
 constexpr size_t kLookupCacheLimit = 1 << 16;
 
-ArchiveMatch matchOf(const ArchiveDescriptor& descriptor) {
-  return {descriptor.filename, descriptor.layer,        descriptor.priority,  descriptor.source,
-          descriptor.profile,  descriptor.campaignOnly, descriptor.provenance};
-}
-
 // Lookup and mount names: the canonical key, or the lower-cased text when the
 // name is not a valid game path (so it can never match).
 std::string mountKey(std::string_view name) {
@@ -27,6 +22,11 @@ std::string mountKey(std::string_view name) {
 }
 
 }  // namespace
+
+ArchiveMatch ArchiveMatch::of(const ArchiveDescriptor& descriptor) {
+  return {descriptor.filename, descriptor.layer,        descriptor.priority,  descriptor.source,
+          descriptor.profile,  descriptor.campaignOnly, descriptor.provenance};
+}
 
 VirtualFileSystem::VirtualFileSystem(std::shared_ptr<const RealFileSystem> rfs,
                                      std::shared_ptr<const MixPublicKey> mixKey)
@@ -66,27 +66,29 @@ bool VirtualFileSystem::hasArchive(std::string_view name) const {
   return getArchiveDescriptor(name) != nullptr;
 }
 
-std::shared_ptr<const Archive> VirtualFileSystem::getArchive(std::string_view name) const {
+const VirtualFileSystem::Mounted* VirtualFileSystem::findMounted(std::string_view name) const {
   std::string key = mountKey(name);
   for (const Mounted& mounted : stack_) {
-    if (mounted.key == key) return mounted.archive;
+    if (mounted.key == key) return &mounted;
   }
   return nullptr;
+}
+
+std::shared_ptr<const Archive> VirtualFileSystem::getArchive(std::string_view name) const {
+  const Mounted* mounted = findMounted(name);
+  return mounted ? mounted->archive : nullptr;
 }
 
 const ArchiveDescriptor* VirtualFileSystem::getArchiveDescriptor(std::string_view name) const {
-  std::string key = mountKey(name);
-  for (const Mounted& mounted : stack_) {
-    if (mounted.key == key) return &mounted.descriptor;
-  }
-  return nullptr;
+  const Mounted* mounted = findMounted(name);
+  return mounted ? &mounted->descriptor : nullptr;
 }
 
 bool VirtualFileSystem::removeArchive(std::string_view name) {
-  const ArchiveDescriptor* descriptor = getArchiveDescriptor(name);
-  if (!descriptor) return false;
-  std::string filename = descriptor->filename;
-  std::string key = mountKey(name);
+  const Mounted* found = findMounted(name);
+  if (!found) return false;
+  std::string filename = found->descriptor.filename;
+  std::string key = found->key;
   std::erase_if(stack_, [&](const Mounted& m) { return m.key == key; });
   changeable_.clear();
   for (const Mounted& mounted : stack_) {
@@ -174,7 +176,7 @@ VfsResolution VirtualFileSystem::resolve(std::string_view name) const {
   if (!resolution.normalized) return resolution;
   for (const Mounted& mounted : stack_) {
     if (mounted.archive->containsFile(*resolution.normalized)) {
-      resolution.shadowed.push_back(matchOf(mounted.descriptor));
+      resolution.shadowed.push_back(ArchiveMatch::of(mounted.descriptor));
     }
   }
   resolution.found = !resolution.shadowed.empty();

@@ -36,6 +36,8 @@ struct ArchiveMatch {
   std::optional<std::string> profile;
   bool campaignOnly = false;
   std::vector<std::string> provenance;
+
+  static ArchiveMatch of(const ArchiveDescriptor& descriptor);
 };
 
 struct AddMixOptions {
@@ -147,6 +149,8 @@ class VirtualFileSystem {
     ArchiveDescriptor descriptor;
     std::string key;  // canonical mount name
   };
+  // The best-ranked mount of the name, or null.
+  const Mounted* findMounted(std::string_view name) const;
   // The stack position of the archive that wins `name`, or -1.
   std::ptrdiff_t winnerIndex(std::string_view name) const;
   std::ptrdiff_t canonicalWinner(std::string_view name) const;

@@ -42,9 +42,7 @@ uint32_t Prng::seedFor(std::string_view gameId, double timestamp) {
   // A few hundred digits overflow the double; such a seed text is hashed
   // instead, like a non-numeric id.
   if (!value || !std::isfinite(*value)) return crcOfCharacters(concatenated);
-  double reduced = std::fmod(*value, 4294967296.0);
-  if (reduced < 0) reduced += 4294967296.0;
-  return static_cast<uint32_t>(reduced);
+  return num::toUint32(*value);
 }
 
 void Prng::seed32(uint32_t seed) {
@@ -86,11 +84,15 @@ int64_t Prng::generateRandomInt(int64_t min, int64_t max) {
   return num::saturatingCast<int64_t>(offset + static_cast<double>(min));
 }
 
-nlohmann::json Prng::capture() const {
-  nlohmann::json record = {{"version", 1}};
-  // An unseeded generator is captured as the seeded state it would draw from.
+Prng Prng::withDefaultSeed() const {
   Prng seeded = *this;
   if (seeded.index_ > kStateWords) seeded.seed32(kDefaultSeed);
+  return seeded;
+}
+
+nlohmann::json Prng::capture() const {
+  nlohmann::json record = {{"version", 1}};
+  const Prng seeded = withDefaultSeed();
   record["index"] = seeded.index_;
   record["state"] = seeded.state_;
   if (lastRandom_) record["lastRandom"] = *lastRandom_;
@@ -133,8 +135,7 @@ void Prng::restore(const nlohmann::json& record) {
 }
 
 uint32_t Prng::hash() const {
-  Prng seeded = *this;
-  if (seeded.index_ > kStateWords) seeded.seed32(kDefaultSeed);
+  const Prng seeded = withDefaultSeed();
   Fnv1a32 fnv;
   fnv.addWordBytes(0x50524E47u);
   fnv.addWordBytes(seeded.index_);

@@ -48,6 +48,9 @@ class Prng {
 
  private:
   void twist();
+  // This generator, or the state an unseeded one would first draw from:
+  // saves and the sync hash see an unseeded generator that way.
+  Prng withDefaultSeed() const;
 
   std::array<uint32_t, kStateWords> state_{};
   uint32_t index_ = kStateWords + 1;  // unseeded
