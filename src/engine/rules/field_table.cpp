@@ -108,6 +108,16 @@ std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
   return value ? value : current;
 }
 
+bool boolOrNumber(const IniSection& s, std::string_view key, bool current) {
+  return extensionBoolOrNumber(s, key).value_or(current);
+}
+
+std::optional<bool> optionalBoolOrNumber(const IniSection& s, std::string_view key,
+                                         const std::optional<bool>& current) {
+  std::optional<bool> value = extensionBoolOrNumber(s, key);
+  return value ? value : current;
+}
+
 std::string text(const IniSection& s, std::string_view key, const std::string& current) {
   return extensionText(s, key).value_or(current);
 }

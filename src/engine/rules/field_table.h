@@ -64,6 +64,13 @@ class FieldTable {
     return record;
   }
 
+  // The record, starting from `record`, when the section holds one of the
+  // table's keys; nothing otherwise.
+  std::optional<Record> readGroup(const IniSection& section, Record record = {}) const {
+    if (!read(section, record)) return std::nullopt;
+    return record;
+  }
+
   std::vector<std::string_view> keys() const {
     std::vector<std::string_view> keys;
     for (const FieldRow<Record>& row : rows_) keys.push_back(row.key);
@@ -154,6 +161,12 @@ double fixed(const IniSection& s, std::string_view key, double current);
 double floored(const IniSection& s, std::string_view key, double current);
 std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
                                      const std::optional<double>& current);
+// Set once the key is written (rows read only the keys a section holds); a
+// value that is no boolean reads as `Fallback`.
+template <bool Fallback>
+std::optional<bool> optionalBool(const IniSection& s, std::string_view key, const std::optional<bool>&) {
+  return s.getBool(key, Fallback);
+}
 std::string text(const IniSection& s, std::string_view key, const std::string& current);
 std::vector<std::string> list(const IniSection& s, std::string_view key,
                               const std::vector<std::string>& current);
@@ -183,6 +196,10 @@ std::optional<double> optionalNumber(const IniSection& s, std::string_view key,
 int64_t integer(const IniSection& s, std::string_view key, int64_t current);
 std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
                                  const std::optional<bool>& current);
+// A boolean or a number (non-zero meaning yes).
+bool boolOrNumber(const IniSection& s, std::string_view key, bool current);
+std::optional<bool> optionalBoolOrNumber(const IniSection& s, std::string_view key,
+                                         const std::optional<bool>& current);
 std::string text(const IniSection& s, std::string_view key, const std::string& current);
 // Unset when empty.
 std::optional<std::string> optionalText(const IniSection& s, std::string_view key,

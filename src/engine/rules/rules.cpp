@@ -264,42 +264,29 @@ const RecordMap<TechnoRules>* Rules::technoRecords(ObjectType type) const {
   }
 }
 
-bool Rules::hasObject(std::string_view name, ObjectType type) const {
+const ObjectRules* Rules::findObject(std::string_view name, ObjectType type) const {
   switch (type) {
     case ObjectType::Terrain:
-      return terrainRules.contains(name);
+      return findRecord(terrainRules, name);
     case ObjectType::Overlay:
-      return overlayRules.contains(name);
+      return findRecord(overlayRules, name);
     case ObjectType::Smudge:
-      return smudgeRules.contains(name);
+      return findRecord(smudgeRules, name);
     case ObjectType::VoxelAnim:
-      return voxelAnimRules.contains(name);
+      return findRecord(voxelAnimRules, name);
     default: {
       const RecordMap<TechnoRules>* records = technoRecords(type);
-      return records && records->contains(name);
+      return records ? findRecord(*records, name) : nullptr;
     }
   }
 }
 
+bool Rules::hasObject(std::string_view name, ObjectType type) const {
+  return findObject(name, type) != nullptr;
+}
+
 const ObjectRules& Rules::getObject(std::string_view name, ObjectType type) const {
-  const ObjectRules* record = nullptr;
-  switch (type) {
-    case ObjectType::Terrain:
-      record = findRecord(terrainRules, name);
-      break;
-    case ObjectType::Overlay:
-      record = findRecord(overlayRules, name);
-      break;
-    case ObjectType::Smudge:
-      record = findRecord(smudgeRules, name);
-      break;
-    case ObjectType::VoxelAnim:
-      record = findRecord(voxelAnimRules, name);
-      break;
-    default:
-      if (const RecordMap<TechnoRules>* records = technoRecords(type)) record = findRecord(*records, name);
-      break;
-  }
+  const ObjectRules* record = findObject(name, type);
   if (!record) throw RulesError("Missing rules for object " + inQuotes(name));
   return *record;
 }

@@ -145,6 +145,7 @@ class Rules {
   const TypeRegistry* technoRegistry(ObjectType type) const;
   RecordMap<TechnoRules>* technoRecords(ObjectType type);
   const RecordMap<TechnoRules>* technoRecords(ObjectType type) const;
+  const ObjectRules* findObject(std::string_view name, ObjectType type) const;
   void buildObjectRecord(ObjectType type, const std::string& name, int index);
   std::optional<TechLevelKey> resolveTechLevelIdentity(std::string_view name) const;
   const IniSection& requiredSection(std::string_view name) const;

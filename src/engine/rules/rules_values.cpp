@@ -89,6 +89,14 @@ std::optional<bool> extensionBool(const IniSection& section, std::string_view ke
   return value ? parseExtensionBool(*value) : std::nullopt;
 }
 
+std::optional<bool> extensionBoolOrNumber(const IniSection& section, std::string_view key) {
+  std::optional<std::string> value = extensionText(section, key);
+  if (!value) return std::nullopt;
+  if (std::optional<bool> flag = parseExtensionBool(*value)) return flag;
+  if (std::optional<double> number = parseExtensionNumber(*value)) return *number != 0;
+  return std::nullopt;
+}
+
 bool extensionBool(const IniSection& section, std::string_view key, bool fallback) {
   return extensionBool(section, key).value_or(fallback);
 }

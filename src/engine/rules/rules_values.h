@@ -41,6 +41,8 @@ std::optional<double> parseExtensionNumber(std::string_view text);
 std::optional<int64_t> parseExtensionInteger(std::string_view text);
 
 std::optional<bool> extensionBool(const IniSection& section, std::string_view key);
+// A boolean, or a number (non-zero meaning yes).
+std::optional<bool> extensionBoolOrNumber(const IniSection& section, std::string_view key);
 bool extensionBool(const IniSection& section, std::string_view key, bool fallback);
 std::optional<double> extensionNumber(const IniSection& section, std::string_view key);
 double extensionNumber(const IniSection& section, std::string_view key, double fallback);

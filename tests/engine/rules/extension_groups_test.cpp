@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "engine/rules/ares/particles.h"
 #include "engine/rules/rules_errors.h"
+#include "engine/rules/rules_values.h"
 #include "support/rules/minimal_content.h"
 
 namespace veldrun::rules {
@@ -203,6 +204,22 @@ TEST(GeneralExtensions, ReadFromTheirKeys) {
 
   EXPECT_THROW(testing::MinimalMatch("[General]\nSecretLab.PossibleBoons=cash:500,,vehicle:MTNK\n"),
                RulesError);
+}
+
+TEST(ExtensionValues, BooleansThatAlsoTakeNumbers) {
+  const struct {
+    std::string_view text;
+    std::optional<bool> expected;
+  } cases[] = {
+      {"yes", true}, {"On", true},   {"no", false}, {"OFF", false},          {"2", true},
+      {"0", false},  {"0x0", false}, {"50%", true}, {"maybe", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    IniSection section("S");
+    section.set("Flag", std::string(c.text));
+    EXPECT_EQ(extensionBoolOrNumber(section, "Flag"), c.expected) << c.text;
+  }
+  EXPECT_EQ(extensionBoolOrNumber(IniSection("S"), "Flag"), std::nullopt);
 }
 
 TEST(Particles, TypesFollowNextParticleChainsOnce) {

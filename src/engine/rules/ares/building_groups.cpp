@@ -191,15 +191,11 @@ AresBuilding readAresBuilding(const IniSection& section) {
 }
 
 std::optional<AresSelfHealGrant> readSelfHealGrant(const IniSection& section) {
-  AresSelfHealGrant grant;
-  if (!kSelfHealGrantFields.read(section, grant)) return std::nullopt;
-  return grant;
+  return kSelfHealGrantFields.readGroup(section);
 }
 
 std::optional<AresDamageParticles> readDamageParticles(const IniSection& section) {
-  AresDamageParticles particles;
-  if (!kDamageParticleFields.read(section, particles)) return std::nullopt;
-  return particles;
+  return kDamageParticleFields.readGroup(section);
 }
 
 nlohmann::json spyEffectJson(const SpyEffect& group) {

@@ -67,18 +67,6 @@ std::vector<int64_t> payloadCounts(const IniSection& section, size_t typeCount) 
   return counts;
 }
 
-// yes/true/on, no/false/off, or a number (non-zero meaning yes).
-std::optional<bool> storageFlag(const IniSection& s, std::string_view key,
-                                const std::optional<bool>& current) {
-  std::optional<std::string> value = extensionText(s, key);
-  if (!value) return current;
-  std::string lower = text::toLowerAscii(*value);
-  if (lower == "yes" || lower == "true" || lower == "on") return true;
-  if (lower == "no" || lower == "false" || lower == "off") return false;
-  if (std::optional<double> number = parseExtensionNumber(lower)) return *number != 0;
-  return current;
-}
-
 std::optional<int> deployDirection(const IniSection& s, std::string_view key,
                                    const std::optional<int>& current) {
   std::optional<double> value = extensionNumber(s, key);
@@ -100,7 +88,8 @@ const FieldTable<Antares> kAntaresFields{
                                                                                   "smoke.chanceRed"),
     nestedField<&Antares::smoke, &Antares::Smoke::chanceDead, ext::optionalNumber>("Smoke.ChanceDead",
                                                                                    "smoke.chanceDead"),
-    field<&Antares::refineryUseStorage, storageFlag>("Refinery.UseStorage", "refineryUseStorage"),
+    field<&Antares::refineryUseStorage, ext::optionalBoolOrNumber>("Refinery.UseStorage",
+                                                                   "refineryUseStorage"),
     nestedField<&Antares::cursor, &Antares::Cursor::deploy, ext::optionalText>("Cursor.Deploy",
                                                                                "cursor.deploy"),
     nestedField<&Antares::cursor, &Antares::Cursor::noDeploy, ext::optionalText>("Cursor.NoDeploy",
@@ -176,11 +165,6 @@ std::optional<std::string> prismMode(const IniSection& section) {
   if (lower == "no" || lower == "false") return "no";
   if (lower == "forward" || lower == "attack") return lower;
   return std::nullopt;
-}
-
-std::vector<std::string> weaponNameOrEmpty(const IniSection& section, std::string_view key) {
-  std::optional<std::string> name = extensionName(section, key, true);
-  return name ? std::vector<std::string>{*name} : std::vector<std::string>{};
 }
 
 bool hasIndexedKey(const IniSection& section, std::string_view prefix) {
@@ -365,22 +349,13 @@ const FieldTable<AresBounty> kBountyFields{
     field<&AresBounty::eliteValue, ext::number>("Bounty.EliteValue", "eliteValue"),
 };
 
-// A boolean or a number (non-zero meaning yes).
-bool booleanOrNumber(const IniSection& s, std::string_view key, bool current) {
-  std::optional<std::string> value = extensionText(s, key);
-  if (!value) return current;
-  if (std::optional<bool> flag = parseExtensionBool(*value)) return *flag;
-  if (std::optional<double> number = parseExtensionNumber(*value)) return *number != 0;
-  return current;
-}
-
 double fixedPoint(const IniSection& s, std::string_view key, double current) {
   return ini::toFixedPrecision(extensionNumber(s, key, current));
 }
 
 const FieldTable<AresVeterancy> kVeterancyFields{
-    field<&AresVeterancy::fromPassengers, booleanOrNumber>("Experience.FromPassengers", "fromPassengers"),
-    field<&AresVeterancy::fromAirstrike, booleanOrNumber>("Experience.FromAirstrike", "fromAirstrike"),
+    field<&AresVeterancy::fromPassengers, ext::boolOrNumber>("Experience.FromPassengers", "fromPassengers"),
+    field<&AresVeterancy::fromAirstrike, ext::boolOrNumber>("Experience.FromAirstrike", "fromAirstrike"),
     field<&AresVeterancy::promotePassengers, ext::boolean>("Experience.PromotePassengers",
                                                            "promotePassengers"),
     field<&AresVeterancy::passengerModifier, fixedPoint>("Experience.PassengerModifier", "passengerModifier"),
@@ -407,13 +382,6 @@ const FieldTable<AresChronoPrisonTechno> kChronoPrisonFields{
     field<&AresChronoPrisonTechno::passengerTurret, ext::boolean>("PassengerTurret", "passengerTurret"),
     field<&AresChronoPrisonTechno::immuneToAbduction, ext::boolean>("ImmuneToAbduction", "immuneToAbduction"),
 };
-
-// Reads the group when the section holds one of its keys.
-template <class Group>
-std::optional<Group> readGroup(const FieldTable<Group>& table, const IniSection& section, Group group = {}) {
-  if (!table.read(section, group)) return std::nullopt;
-  return group;
-}
 
 // Every switch-on key with the groups it switches on.
 const CaseInsensitiveMap<uint32_t>& groupKeys() {
@@ -475,7 +443,7 @@ double AresBounty::valueForRank(int rank) const {
 }
 
 std::optional<AresSpotlight> readSpotlight(const IniSection& section) {
-  std::optional<AresSpotlight> spotlight = readGroup(kSpotlightFields, section);
+  std::optional<AresSpotlight> spotlight = kSpotlightFields.readGroup(section);
   if (!spotlight) return spotlight;
   spotlight->startHeight = std::max(0.0, spotlight->startHeight);
   std::string attached = text::toLowerAscii(spotlight->attachedTo);
@@ -496,7 +464,7 @@ std::optional<PassengerExtension> readPassengerExtension(const IniSection& secti
 }
 
 std::optional<AresAntaresType> readAntaresType(const IniSection& section) {
-  return readGroup(kAntaresFields, section);
+  return kAntaresFields.readGroup(section);
 }
 
 PrismForwarding readPrismForwarding(const IniSection& section, ObjectType type, const GeneralRules& general) {
@@ -509,10 +477,9 @@ PrismForwarding readPrismForwarding(const IniSection& section, ObjectType type, 
   }
   prism.targets = extensionList(section, "PrismForwarding.Targets", true);
   if (prism.targets.empty()) prism.targets = {section.name()};
-  std::vector<std::string> support = weaponNameOrEmpty(section, "PrismForwarding.SupportWeapon");
-  prism.supportWeapon = support.empty() ? "" : support.front();
-  std::vector<std::string> elite = weaponNameOrEmpty(section, "PrismForwarding.EliteSupportWeapon");
-  prism.eliteSupportWeapon = elite.empty() ? prism.supportWeapon : elite.front();
+  prism.supportWeapon = extensionName(section, "PrismForwarding.SupportWeapon", true).value_or("");
+  prism.eliteSupportWeapon =
+      extensionName(section, "PrismForwarding.EliteSupportWeapon", true).value_or(prism.supportWeapon);
   prism.maxFeeds = truncateToInteger(general.prism.supportMax);
   prism.maxNetworkSize = truncateToInteger(general.prism.supportMax);
   prism.supportModifier = general.prism.supportModifier;
@@ -549,19 +516,18 @@ std::optional<AresUrbanCombat> readUrbanCombat(const IniSection& section) {
 
 std::optional<AresAttachEffect> readAttachEffect(const IniSection& section) {
   AresAttachEffect effect;
-  bool any = false;
   for (const auto& [key, value] : section.entries()) {
-    if (!text::startsWithIgnoreCase(key, "AttachEffect.") || !attachText(section, key)) continue;
-    any = true;
-    effect.extensionEntries.emplace_back(key, *attachText(section, key));
+    if (!text::startsWithIgnoreCase(key, "AttachEffect.")) continue;
+    if (std::optional<std::string> entry = attachText(section, key))
+      effect.extensionEntries.emplace_back(key, std::move(*entry));
   }
-  if (!any) return std::nullopt;
+  if (effect.extensionEntries.empty()) return std::nullopt;
   kAttachEffectFields.read(section, effect);
   return effect;
 }
 
 std::optional<AresChronoshift> readChronoshift(const IniSection& section) {
-  return readGroup(kChronoshiftFields, section);
+  return kChronoshiftFields.readGroup(section);
 }
 
 std::optional<AresCustomMissile> readCustomMissile(const IniSection& section) {
@@ -572,7 +538,7 @@ std::optional<AresCustomMissile> readCustomMissile(const IniSection& section) {
 }
 
 std::optional<AresBounty> readBounty(const IniSection& section) {
-  std::optional<AresBounty> bounty = readGroup(kBountyFields, section);
+  std::optional<AresBounty> bounty = kBountyFields.readGroup(section);
   if (!bounty) return bounty;
   double value = bounty->value;
   bounty->rookieValue = extensionNumber(section, "Bounty.RookieValue", value);
@@ -582,19 +548,19 @@ std::optional<AresBounty> readBounty(const IniSection& section) {
 }
 
 std::optional<AresVeterancy> readVeterancy(const IniSection& section) {
-  return readGroup(kVeterancyFields, section);
+  return kVeterancyFields.readGroup(section);
 }
 
 std::optional<AresInsignia> readInsignia(const IniSection& section, bool enemyInsignia) {
   AresInsignia insignia;
   insignia.showEnemy = enemyInsignia;
-  std::optional<AresInsignia> group = readGroup(kInsigniaFields, section, insignia);
+  std::optional<AresInsignia> group = kInsigniaFields.readGroup(section, insignia);
   if (group) group->showEnemy = extensionBool(section, "Insignia.ShowEnemy", enemyInsignia);
   return group;
 }
 
 std::optional<AresChronoPrisonTechno> readChronoPrisonTechno(const IniSection& section) {
-  return readGroup(kChronoPrisonFields, section);
+  return kChronoPrisonFields.readGroup(section);
 }
 
 double factoryPlantCost(double cost, double multiplier, double countryCostMultiplier) {

@@ -63,10 +63,7 @@ Art::Art(const Rules& rules, IniFile artIni, const IniFile* mapRules)
       log::debug("Art", "Object \"{}\" has no art section \"{}\"", record.name, record.imageName);
     }
   };
-  for (const RecordMap<TechnoRules>* records :
-       {&rules.buildingRules, &rules.infantryRules, &rules.vehicleRules, &rules.aircraftRules}) {
-    for (const auto& [name, record] : *records) add(*record);
-  }
+  for (const TechnoRules* record : rules.allTechnos()) add(*record);
   for (const auto& [name, record] : rules.terrainRules) add(*record);
   for (const auto& [name, record] : rules.overlayRules) add(*record);
   for (const auto& [name, record] : rules.smudgeRules) add(*record);

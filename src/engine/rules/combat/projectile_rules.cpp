@@ -10,11 +10,6 @@ namespace veldrun::rules {
 
 namespace {
 
-std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
-                                 const std::optional<bool>& current) {
-  return s.has(key) ? std::optional<bool>(s.getBool(key, false)) : current;
-}
-
 const FieldTable<ProjectileRules> kProjectileFields{
     field<&ProjectileRules::iniRot, convert::number>("ROT", "iniRot"),
     field<&ProjectileRules::proximity, convert::boolean>("Proximity", "proximity"),
@@ -23,7 +18,7 @@ const FieldTable<ProjectileRules> kProjectileFields{
     field<&ProjectileRules::airburstWeapon, convert::weaponName>("AirburstWeapon", "airburstWeapon"),
     field<&ProjectileRules::cluster, convert::floored>("Cluster", "cluster"),
     field<&ProjectileRules::airburstSpread, convert::number>("AirburstSpread", "airburstSpread"),
-    field<&ProjectileRules::aroundTarget, optionalBool>("AroundTarget", "aroundTarget"),
+    field<&ProjectileRules::aroundTarget, convert::optionalBool<false>>("AroundTarget", "aroundTarget"),
     field<&ProjectileRules::splits, convert::boolean>("Splits", "splits"),
     field<&ProjectileRules::retargetAccuracy, convert::number>("RetargetAccuracy", "retargetAccuracy"),
     field<&ProjectileRules::retargetSelf, convert::boolean>("RetargetSelf", "retargetSelf"),

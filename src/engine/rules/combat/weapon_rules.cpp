@@ -32,11 +32,6 @@ std::optional<std::string> optionalText(const IniSection& s, std::string_view ke
   return value;
 }
 
-std::optional<bool> optionalBool(const IniSection& s, std::string_view key,
-                                 const std::optional<bool>& current) {
-  return s.has(key) ? std::optional<bool>(s.getBool(key, true)) : current;
-}
-
 const FieldTable<WeaponRules> kWeaponFields{
     field<&WeaponRules::ambientDamage, convert::number>("AmbientDamage", "ambientDamage"),
     field<&WeaponRules::anim, convert::list>("Anim", "anim"),
@@ -110,10 +105,10 @@ const FieldTable<AresIvanBomb> kIvanBombFields{
     field<&AresIvanBomb::attachSound, optionalText>("IvanBomb.AttachSound", "attachSound"),
     field<&AresIvanBomb::warhead, optionalText>("IvanBomb.Warhead", "warhead"),
     field<&AresIvanBomb::image, optionalText>("IvanBomb.Image", "image"),
-    field<&AresIvanBomb::canDetonateTimeBomb, optionalBool>("IvanBomb.CanDetonateTimeBomb",
-                                                            "canDetonateTimeBomb"),
-    field<&AresIvanBomb::canDetonateDeathBomb, optionalBool>("IvanBomb.CanDetonateDeathBomb",
-                                                             "canDetonateDeathBomb"),
+    field<&AresIvanBomb::canDetonateTimeBomb, convert::optionalBool<true>>("IvanBomb.CanDetonateTimeBomb",
+                                                                           "canDetonateTimeBomb"),
+    field<&AresIvanBomb::canDetonateDeathBomb, convert::optionalBool<true>>("IvanBomb.CanDetonateDeathBomb",
+                                                                            "canDetonateDeathBomb"),
     field<&AresIvanBomb::detonateOnSell, convert::boolean>("IvanBomb.DetonateOnSell", "detonateOnSell"),
 };
 
@@ -168,9 +163,7 @@ WeaponRules::WeaponRules(std::string weaponName, const IniSection& section,
       aresWeaponVisuals.boltColors[static_cast<size_t>(i)] = parseColourRule(section.getString(key));
   }
   kIvanBombFields.read(section, aresIvanBomb);
-
-  AresChronoPrisonWeapon abductor;
-  if (kAbductorFields.read(section, abductor)) aresChronoPrison = abductor;
+  aresChronoPrison = kAbductorFields.readGroup(section);
 }
 
 EffectiveIvanBomb WeaponRules::effectiveIvanBomb(bool onAlly) const {

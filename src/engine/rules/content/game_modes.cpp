@@ -42,18 +42,21 @@ GameModes GameModes::read(const IniFile& catalogue,
   return modes;
 }
 
-const GameMode& GameModes::getById(int64_t id) const {
+const GameMode* GameModes::find(int64_t id) const {
   for (const GameMode& mode : modes_) {
-    if (mode.id == id) return mode;
+    if (mode.id == id) return &mode;
   }
-  throw RulesError("No game mode found with id " + std::to_string(id));
+  return nullptr;
+}
+
+const GameMode& GameModes::getById(int64_t id) const {
+  const GameMode* mode = find(id);
+  if (!mode) throw RulesError("No game mode found with id " + std::to_string(id));
+  return *mode;
 }
 
 bool GameModes::hasId(int64_t id) const {
-  for (const GameMode& mode : modes_) {
-    if (mode.id == id) return true;
-  }
-  return false;
+  return find(id) != nullptr;
 }
 
 nlohmann::json GameMode::toJson() const {

@@ -40,6 +40,8 @@ class GameModes {
   const std::vector<GameMode>& getAll() const { return modes_; }
 
  private:
+  const GameMode* find(int64_t id) const;
+
   std::vector<GameMode> modes_;
 };
 

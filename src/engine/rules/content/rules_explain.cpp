@@ -1,6 +1,7 @@
 #include "engine/rules/content/rules_explain.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/text.h"
 
@@ -9,9 +10,8 @@ namespace veldrun::rules {
 namespace {
 
 bool isRankBounty(std::string_view key) {
-  return text::equalsIgnoreCase(key, "Bounty.RookieValue") ||
-         text::equalsIgnoreCase(key, "Bounty.VeteranValue") ||
-         text::equalsIgnoreCase(key, "Bounty.EliteValue");
+  return std::any_of(std::begin(kRankBountyKeys), std::end(kRankBountyKeys),
+                     [&](std::string_view rank) { return text::equalsIgnoreCase(key, rank); });
 }
 
 nlohmann::json assignmentJson(const KeyAssignment& assignment) {

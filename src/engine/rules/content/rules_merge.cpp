@@ -9,9 +9,7 @@ void mergeRules(IniFile& into, const IniFile& incoming) {
   for (const IniSection* section : incoming.getOrderedSections()) {
     if (!section->has("Bounty.Value")) continue;
     if (IniSection* receiving = into.getSection(section->name())) {
-      for (std::string_view key : {"Bounty.RookieValue", "Bounty.VeteranValue", "Bounty.EliteValue"}) {
-        receiving->deleteKey(key);
-      }
+      for (std::string_view key : kRankBountyKeys) receiving->deleteKey(key);
     }
   }
   into.mergeWith(incoming);

@@ -15,6 +15,10 @@ namespace veldrun::rules {
 
 class ContentSource;
 
+// The per-rank bounties that a later `Bounty.Value` drops.
+inline constexpr std::string_view kRankBountyKeys[] = {"Bounty.RookieValue", "Bounty.VeteranValue",
+                                                       "Bounty.EliteValue"};
+
 // The merge every rules override uses: a section that sets `Bounty.Value`
 // first drops the per-rank bounties it inherits, then the INI merge rule.
 void mergeRules(IniFile& into, const IniFile& incoming);

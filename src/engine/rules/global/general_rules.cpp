@@ -369,32 +369,23 @@ const FieldTable<AresGeneral> kAresGeneralFields{
     field<&AresGeneral::globalVeteranRatio, ext::number>("GlobalVeteranRatio", "globalVeteranRatio"),
 };
 
-// Booleans that also accept a number (non-zero meaning yes).
-bool flagOrNumber(const IniSection& s, std::string_view key, bool current) {
-  std::optional<std::string> value = extensionText(s, key);
-  if (!value) return current;
-  if (std::optional<bool> flag = parseExtensionBool(*value)) return *flag;
-  if (std::optional<double> number = parseExtensionNumber(*value)) return *number != 0;
-  return current;
-}
-
 double roundedAtLeastZero(const IniSection& s, std::string_view key, double current) {
   return std::max(0.0, num::roundHalfUp(extensionNumber(s, key, current)));
 }
 
 const FieldTable<AresAiRules> kAresAiFields{
-    field<&AresAiRules::alwaysUsesShield, flagOrNumber>("AIAlwaysUsesShield", "alwaysUsesShield"),
-    field<&AresAiRules::holdGround, flagOrNumber>("AIHoldGround", "holdGround"),
-    field<&AresAiRules::treatyForWar, flagOrNumber>("AIPreatyForWar", "treatyForWar"),
+    field<&AresAiRules::alwaysUsesShield, ext::boolOrNumber>("AIAlwaysUsesShield", "alwaysUsesShield"),
+    field<&AresAiRules::holdGround, ext::boolOrNumber>("AIHoldGround", "holdGround"),
+    field<&AresAiRules::treatyForWar, ext::boolOrNumber>("AIPreatyForWar", "treatyForWar"),
     field<&AresAiRules::attackDelay, roundedAtLeastZero>("AIAttackDelay", "attackDelay"),
-    field<&AresAiRules::canRepair, flagOrNumber>("AICanRepair", "canRepair"),
-    field<&AresAiRules::buildPower, flagOrNumber>("AIBuildPower", "buildPower"),
-    field<&AresAiRules::canBuildExtraPower, flagOrNumber>("AICanBuildExtraPower", "canBuildExtraPower"),
-    field<&AresAiRules::baseNormal, flagOrNumber>("AIBaseNormal", "baseNormal"),
-    field<&AresAiRules::firstTimeInit, flagOrNumber>("AIFirstTimeInit", "firstTimeInit"),
+    field<&AresAiRules::canRepair, ext::boolOrNumber>("AICanRepair", "canRepair"),
+    field<&AresAiRules::buildPower, ext::boolOrNumber>("AIBuildPower", "buildPower"),
+    field<&AresAiRules::canBuildExtraPower, ext::boolOrNumber>("AICanBuildExtraPower", "canBuildExtraPower"),
+    field<&AresAiRules::baseNormal, ext::boolOrNumber>("AIBaseNormal", "baseNormal"),
+    field<&AresAiRules::firstTimeInit, ext::boolOrNumber>("AIFirstTimeInit", "firstTimeInit"),
     field<&AresAiRules::noTibFactor, ext::number>("AINoTibFactor", "noTibFactor"),
-    field<&AresAiRules::canMakeWall, flagOrNumber>("AICanMakeWall", "canMakeWall"),
-    field<&AresAiRules::canWallCheat, flagOrNumber>("CanWallCheat", "canWallCheat"),
+    field<&AresAiRules::canMakeWall, ext::boolOrNumber>("AICanMakeWall", "canMakeWall"),
+    field<&AresAiRules::canWallCheat, ext::boolOrNumber>("CanWallCheat", "canWallCheat"),
 };
 
 double truncatedAtLeastZero(const IniSection& s, std::string_view key, double current) {
@@ -449,10 +440,8 @@ GeneralRules readGeneralRules(const IniSection& general, const IniSection* speci
 
   std::erase_if(rules.bountyEnablers, [](const std::string& name) { return isNoneOrEmpty(name); });
   rules.secretLabRules.boons = readBoons(general);
-  AresGeneral ares;
-  if (kAresGeneralFields.read(general, ares)) rules.aresGeneral = ares;
-  AresAiRules ai;
-  if (kAresAiFields.read(general, ai)) rules.aresAI = ai;
+  rules.aresGeneral = kAresGeneralFields.readGroup(general);
+  rules.aresAI = kAresAiFields.readGroup(general);
   kDegradeFields.read(general, rules.degradeRules);
   return rules;
 }

@@ -178,34 +178,26 @@ const FieldTable<ElevationModel> kElevationFields{
     field<&ElevationModel::bonusCap, convert::number>("ElevationBonusCap", "bonusCap"),
 };
 
-std::optional<double> presentNumber(const IniSection& s, std::string_view key, const std::optional<double>&) {
-  return s.getNumber(key, 0);
-}
-template <bool Fallback>
-std::optional<bool> presentBool(const IniSection& s, std::string_view key, const std::optional<bool>&) {
-  return s.getBool(key, Fallback);
-}
-
 using MP = MultiplayerDialogSettings;
 const FieldTable<MultiplayerDialogSettings> kDialogFields{
-    field<&MP::minMoney, presentNumber>("MinMoney", "minMoney"),
-    field<&MP::money, presentNumber>("Money", "money"),
-    field<&MP::maxMoney, presentNumber>("MaxMoney", "maxMoney"),
-    field<&MP::moneyIncrement, presentNumber>("MoneyIncrement", "moneyIncrement"),
-    field<&MP::minUnitCount, presentNumber>("MinUnitCount", "minUnitCount"),
-    field<&MP::unitCount, presentNumber>("UnitCount", "unitCount"),
-    field<&MP::maxUnitCount, presentNumber>("MaxUnitCount", "maxUnitCount"),
-    field<&MP::gameSpeed, presentNumber>("GameSpeed", "gameSpeed"),
-    field<&MP::techLevel, presentNumber>("TechLevel", "techLevel"),
-    field<&MP::crates, presentBool<false>>("Crates", "crates"),
-    field<&MP::mcvRedeploys, presentBool<false>>("MCVRedeploys", "mcvRedeploys"),
-    field<&MP::shortGame, presentBool<false>>("ShortGame", "shortGame"),
-    field<&MP::superWeapons, presentBool<false>>("SuperWeapons", "superWeapons"),
-    field<&MP::mustAlly, presentBool<false>>("MustAlly", "mustAlly"),
-    field<&MP::multiEngineer, presentBool<false>>("MultiEngineer", "multiEngineer"),
-    field<&MP::alliesAllowed, presentBool<true>>("AlliesAllowed", "alliesAllowed"),
-    field<&MP::allyChangeAllowed, presentBool<true>>("AllyChangeAllowed", "allyChangeAllowed"),
-    field<&MP::bridgeDestruction, presentBool<true>>("BridgeDestruction", "bridgeDestruction"),
+    field<&MP::minMoney, convert::optionalNumber>("MinMoney", "minMoney"),
+    field<&MP::money, convert::optionalNumber>("Money", "money"),
+    field<&MP::maxMoney, convert::optionalNumber>("MaxMoney", "maxMoney"),
+    field<&MP::moneyIncrement, convert::optionalNumber>("MoneyIncrement", "moneyIncrement"),
+    field<&MP::minUnitCount, convert::optionalNumber>("MinUnitCount", "minUnitCount"),
+    field<&MP::unitCount, convert::optionalNumber>("UnitCount", "unitCount"),
+    field<&MP::maxUnitCount, convert::optionalNumber>("MaxUnitCount", "maxUnitCount"),
+    field<&MP::gameSpeed, convert::optionalNumber>("GameSpeed", "gameSpeed"),
+    field<&MP::techLevel, convert::optionalNumber>("TechLevel", "techLevel"),
+    field<&MP::crates, convert::optionalBool<false>>("Crates", "crates"),
+    field<&MP::mcvRedeploys, convert::optionalBool<false>>("MCVRedeploys", "mcvRedeploys"),
+    field<&MP::shortGame, convert::optionalBool<false>>("ShortGame", "shortGame"),
+    field<&MP::superWeapons, convert::optionalBool<false>>("SuperWeapons", "superWeapons"),
+    field<&MP::mustAlly, convert::optionalBool<false>>("MustAlly", "mustAlly"),
+    field<&MP::multiEngineer, convert::optionalBool<false>>("MultiEngineer", "multiEngineer"),
+    field<&MP::alliesAllowed, convert::optionalBool<true>>("AlliesAllowed", "alliesAllowed"),
+    field<&MP::allyChangeAllowed, convert::optionalBool<true>>("AllyChangeAllowed", "allyChangeAllowed"),
+    field<&MP::bridgeDestruction, convert::optionalBool<true>>("BridgeDestruction", "bridgeDestruction"),
 };
 
 // Colours the match reads by position: three numbers, else (with a warning

@@ -543,6 +543,14 @@ void readExtensionGroups(const IniSection& s, TechnoRules& r, const GeneralRules
   resolveDamageParticles(r, particles);
 }
 
+// Whether a list of country names holds `country` (spaces around either ignored).
+bool namesCountry(const std::vector<std::string>& names, std::string_view country) {
+  std::string_view wanted = text::trim(country);
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    return text::equalsIgnoreCase(text::trim(name), wanted);
+  });
+}
+
 }  // namespace
 
 TechnoRules::TechnoRules(ObjectType objectType, const IniSection& s, int typeIndex, const Context& context)
@@ -606,19 +614,12 @@ TechnoRules::TechnoRules(ObjectType objectType, const IniSection& s, int typeInd
 }
 
 bool TechnoRules::hasOwner(std::string_view country) const {
-  std::string_view wanted = text::trim(country);
-  return std::any_of(owner.begin(), owner.end(), [&](const std::string& name) {
-    return text::equalsIgnoreCase(text::trim(name), wanted);
-  });
+  return namesCountry(owner, country);
 }
 
 bool TechnoRules::isAvailableTo(std::string_view country) const {
-  auto names = [&](const std::vector<std::string>& list) {
-    return std::any_of(list.begin(), list.end(), [&](const std::string& name) {
-      return text::equalsIgnoreCase(text::trim(name), text::trim(country));
-    });
-  };
-  return (requiredHouses.empty() || names(requiredHouses)) && !names(forbiddenHouses);
+  return (requiredHouses.empty() || namesCountry(requiredHouses, country)) &&
+         !namesCountry(forbiddenHouses, country);
 }
 
 std::string TechnoRules::getWeaponAtIndex(int index) const {
