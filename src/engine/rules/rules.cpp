@@ -37,6 +37,18 @@ const Record* findRecord(const RecordMap<Record>& records, std::string_view name
   return record ? record->get() : nullptr;
 }
 
+// A record for every name of the list, each of which must have a section.
+template <class Record>
+void readListedRecords(const IniFile& ini, const TypeRegistry& list, std::string_view kind,
+                       RecordMap<Record>& records) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& name = list.names()[i];
+    const IniSection* section = ini.getSection(name);
+    if (!section) throw RulesError("Missing rules section for " + std::string(kind) + " type " + name);
+    records.insertOrAssign(name, std::make_unique<Record>(*section, static_cast<int>(i)));
+  }
+}
+
 }  // namespace
 
 Rules::Rules(IniFile ini) : ini_(std::move(ini)) {
@@ -163,18 +175,8 @@ void Rules::readEconomyRecords() {
     const auto* text = std::get_if<std::string>(&value);
     powerups.emplace_back(key, text ? *text : std::string());
   }
-  for (size_t i = 0; i < tiberiumTypes.size(); ++i) {
-    const std::string& name = tiberiumTypes.names()[i];
-    const IniSection* section = ini_.getSection(name);
-    if (!section) throw RulesError("Missing rules section for tiberium type " + name);
-    tiberiumRules.insertOrAssign(name, std::make_unique<TiberiumRules>(*section, static_cast<int>(i)));
-  }
-  for (size_t i = 0; i < superWeaponTypes.size(); ++i) {
-    const std::string& name = superWeaponTypes.names()[i];
-    const IniSection* section = ini_.getSection(name);
-    if (!section) throw RulesError("Missing rules section for superweapon type " + name);
-    superWeaponRules.insertOrAssign(name, std::make_unique<SuperWeaponRules>(*section, static_cast<int>(i)));
-  }
+  readListedRecords(ini_, tiberiumTypes, "tiberium", tiberiumRules);
+  readListedRecords(ini_, superWeaponTypes, "superweapon", superWeaponRules);
 }
 
 void Rules::buildWeaponList() {

@@ -178,6 +178,13 @@ TEST(RulesDatabase, CountryFailuresStopLoading) {
             "Unknown side \"Martians\" for country \"Atlantis\"");
 }
 
+TEST(RulesDatabase, ListedTiberiumsAndSuperweaponsNeedSections) {
+  EXPECT_EQ(errorOf([] { testing::MinimalMatch("[Tiberiums]\n5=Vinifera\n"); }),
+            "Missing rules section for tiberium type Vinifera");
+  EXPECT_EQ(errorOf([] { testing::MinimalMatch("[SuperWeaponTypes]\n5=LightningStormSpecial\n"); }),
+            "Missing rules section for superweapon type LightningStormSpecial");
+}
+
 TEST(RulesDatabase, MissingRequiredSectionsAndCategories) {
   IniFile base(testing::kMinimalRulesIni);
   for (std::string_view section : {"General", "AudioVisual", "Powerups", "Colors", "OverlayTypes"}) {
