@@ -4,12 +4,12 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/formats/csf/csf_writer.h"
 #include "engine/data/formats/map/map_writer.h"
 #include "support/process.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {
@@ -21,21 +21,12 @@ struct VerbRun {
   std::string stderrText;
 };
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs veldrun with stderr kept apart, so the JSON on stdout stays clean.
 VerbRun runVeldrun(const testing::TempDir& temp, const std::string& arguments) {
   std::filesystem::path errors = temp / "stderr.txt";
   testing::ProcessResult result =
       testing::runCommand(fmt::format("({} {} 2>{})", VELDRUN_EXECUTABLE, arguments, errors.string()));
-  return {result.exitCode, result.output, readFile(errors)};
-}
-
-void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return {result.exitCode, result.output, testing::readTestFile(errors)};
 }
 
 std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
@@ -46,7 +37,7 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
 
 TEST(DataFormatVerbs, InspectIniAndCsf) {
   testing::TempDir temp;
-  writeFile(temp / "rules.ini", "[General]\nName=x\nList[]=a\n[Other]\nk=v\n");
+  testing::writeTestFile(temp / "rules.ini", "[General]\nName=x\nList[]=a\n[Other]\nk=v\n");
   VerbRun ini = runVeldrun(temp, "inspect --json " + (temp / "rules.ini").string());
   ASSERT_EQ(ini.exitCode, 0) << ini.stderrText;
   EXPECT_EQ(nlohmann::json::parse(ini.stdoutText),
@@ -54,7 +45,7 @@ TEST(DataFormatVerbs, InspectIniAndCsf) {
 
   std::vector<CsfLabel> labels = {{"GUI:OK", {{"OK", std::nullopt}}}, {"GUI:Empty", {}}};
   std::vector<uint8_t> csf = writeCsf(labels, CsfLanguage::French);
-  writeFile(temp / "ra2.csf", {reinterpret_cast<const char*>(csf.data()), csf.size()});
+  testing::writeTestFile(temp / "ra2.csf", {reinterpret_cast<const char*>(csf.data()), csf.size()});
   VerbRun table = runVeldrun(temp, "inspect --json " + (temp / "ra2.csf").string());
   ASSERT_EQ(table.exitCode, 0) << table.stderrText;
   nlohmann::json summary = nlohmann::json::parse(table.stdoutText);
@@ -76,7 +67,7 @@ TEST(DataFormatVerbs, InspectAndConvertAMap) {
   writeTilePack(ini, {});
   writeOverlayPacks(ini, std::vector<MapOverlay>{{3, 1, 2, 2}});
   writePreviewPack(ini, MapPreview{4, 2, std::vector<uint8_t>(4 * 2 * 3, 200)});
-  writeFile(temp / "arena.map", ini.toString());
+  testing::writeTestFile(temp / "arena.map", ini.toString());
 
   VerbRun inspect = runVeldrun(temp, "inspect --json " + (temp / "arena.map").string());
   ASSERT_EQ(inspect.exitCode, 0) << inspect.stderrText;
@@ -101,9 +92,9 @@ TEST(DataFormatVerbs, InspectAndConvertAMap) {
   VerbRun convert =
       runVeldrun(temp, "convert " + (temp / "arena.map").string() + " -o " + (temp / "p.png").string());
   ASSERT_EQ(convert.exitCode, 0) << convert.stderrText;
-  EXPECT_EQ(readFile(temp / "p.png").substr(1, 3), "PNG");
+  EXPECT_EQ(testing::readTestFile(temp / "p.png").substr(1, 3), "PNG");
 
-  writeFile(temp / "broken.map", "[Basic]\nName=x\n");
+  testing::writeTestFile(temp / "broken.map", "[Basic]\nName=x\n");
   VerbRun broken = runVeldrun(temp, "inspect --json " + (temp / "broken.map").string());
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.stderrText.find("[Map] section not found"), std::string::npos);

@@ -87,7 +87,7 @@ TEST(GameImportRecovery, RemovingStagingNeverFollowsALinkInIt) {
   fs::create_directory_symlink(dir / "precious", dir / "data" / ".gameres-importing" / "link");
   recoverGameImport(appData);
   EXPECT_FALSE(fs::exists(dir / "data" / ".gameres-importing"));
-  EXPECT_EQ(testing::readFile(dir / "precious" / "file"), "keep me");
+  EXPECT_EQ(testing::readTestFile(dir / "precious" / "file"), "keep me");
 }
 
 TEST(GameImportRecovery, AMissingAppDataFolderHasNothingToRecover) {

@@ -44,7 +44,7 @@ class GameImportTest : public ::testing::Test {
   std::string failure() { return failure(source()); }
 
   GameManifest manifest() const {
-    std::optional<GameManifest> parsed = parseManifest(testing::readFile(root() / "manifest.json"));
+    std::optional<GameManifest> parsed = parseManifest(testing::readTestFile(root() / "manifest.json"));
     EXPECT_TRUE(parsed);
     return parsed.value_or(GameManifest{});
   }
@@ -103,7 +103,7 @@ TEST_F(GameImportTest, TheManifestIsWrittenByteExact) {
                 (i + 1 < written.files.size() ? ",\n" : "\n");
   }
   expected += "  ]\n}";
-  EXPECT_EQ(testing::readFile(root() / "manifest.json"), expected);
+  EXPECT_EQ(testing::readTestFile(root() / "manifest.json"), expected);
 }
 
 TEST_F(GameImportTest, ManifestsOfThePickedFolderNeverReplaceOurs) {

@@ -186,7 +186,7 @@ TEST_F(ModImportTest, ArchivesNeverCreateLinksOrApplyTheirPermissions) {
   ASSERT_EQ(::stat((folder / "setuid.ini").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07000, 0u);
   EXPECT_EQ(info.st_mode & 0022, 0u);
-  EXPECT_EQ(testing::readFile(folder / "deflated.ini"), std::string(5000, 'z'));
+  EXPECT_EQ(testing::readTestFile(folder / "deflated.ini"), std::string(5000, 'z'));
 }
 
 TEST_F(ModImportTest, NamesWithoutTheUtf8FlagAreCodePage437) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -18,13 +17,6 @@ void writeFile(const fs::path& path, std::string_view content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out) throw std::runtime_error("could not write " + path.string());
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 void writeSparseFile(const fs::path& path, uint64_t size) {
@@ -45,7 +37,7 @@ std::map<std::string, std::string> readTree(const fs::path& root) {
   if (!fs::exists(root)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && !entry.is_symlink()) {
-      files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
+      files[fs::relative(entry.path(), root).generic_string()] = readTestFile(entry.path());
     }
   }
   return files;

@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace veldrun::testing {
 
+// Like writeTestFile (support/test_files.h), but a fixture that cannot be
+// written fails the test at once.
 void writeFile(const std::filesystem::path& path, std::string_view content);
-std::string readFile(const std::filesystem::path& path);
 // A file of `size` bytes that occupies no disk space.
 void writeSparseFile(const std::filesystem::path& path, uint64_t size);
 

@@ -36,8 +36,8 @@ TEST(StartupHousekeeping, ClearsEarlierModImportsAndRecoversTheGameImport) {
   AppDataLock lock = runStartupHousekeeping(AppData(data.string()));
   std::vector<std::string> left = testing::listingOrder(data / "ra2-mod-imports");
   EXPECT_EQ(left, std::vector<std::string>{"5-6"});
-  EXPECT_EQ(testing::readFile(dir / "elsewhere" / "keep.ini"), "keep");
-  EXPECT_EQ(testing::readFile(data / "gameres" / "ra2.mix"), "previous");
+  EXPECT_EQ(testing::readTestFile(dir / "elsewhere" / "keep.ini"), "keep");
+  EXPECT_EQ(testing::readTestFile(data / "gameres" / "ra2.mix"), "previous");
   EXPECT_FALSE(fs::exists(data / ".gameres-importing"));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/bridge/scheme_fetch.h"
 #include "engine/bridge/seed_sentinel.h"
 #include "fake_host.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {
@@ -78,10 +79,7 @@ struct Seeding {
     scheme.publish();
   }
   SeedResult seed() { return bridge::seedGameResources(scheme, storage, host); }
-  std::string stored(const std::string& path) const {
-    std::ifstream in(storageDir / path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string stored(const std::string& path) const { return testing::readTestFile(storageDir / path); }
 };
 
 TEST(GameResSeeder, NoImportMeansNothingHappens) {
