@@ -98,7 +98,7 @@ void convertThemeMusic(RealFileSystemDir& storage) {
     RealFileSystemDir music = storage.getOrCreateDirectory(kMusicFolder);
     for (const std::string& track : themeTrackNames(theme, {})) {
       if (!text::endsWithIgnoreCase(track, ".wav") || !theme.containsFile(track)) continue;
-      const std::string mp3 = text::toLowerAscii(track.substr(0, track.size() - 4)) + ".mp3";
+      const std::string mp3 = musicFileNameOf(track);
       if (music.containsFile(mp3)) continue;
       log::info("Content", "Converting the theme {} of {} to {}/{}", track, name, kMusicFolder, mp3);
       try {

@@ -250,10 +250,9 @@ void GameResImporter::importThemeMusic(const std::string& name, const MixFile& t
       log::warn("GameRes", "The track {} is missing from {}; skipping it.", quotedName(track),
                 quotedName(name));
     } else {
-      std::string mp3 = text::toLowerAscii(track.substr(0, track.size() - 4)) + ".mp3";
       try {
-        music.writeFile(
-            VirtualFile::fromBytes(settings_.convertTheme(theme.openFile(track).getBytes()), mp3));
+        music.writeFile(VirtualFile::fromBytes(settings_.convertTheme(theme.openFile(track).getBytes()),
+                                               musicFileNameOf(track)));
       } catch (const Error& e) {
         log::warn("GameRes", "Could not convert the track {}: {}", quotedName(track), e.what());
       }

@@ -26,4 +26,8 @@ std::vector<std::string> themeTrackNames(const MixFile& theme, const std::vector
   return {names.begin(), names.end()};
 }
 
+std::string musicFileNameOf(std::string_view wavTrack) {
+  return text::toLowerAscii(wavTrack.substr(0, wavTrack.size() - 4)) + ".mp3";
+}
+
 }  // namespace veldrun

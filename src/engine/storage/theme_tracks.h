@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/formats/ini/ini_file.h"
@@ -14,5 +15,8 @@ namespace veldrun {
 // "<Sound>.wav" of every theme listed under [Themes], then the database's
 // names, without repeats.
 std::vector<std::string> themeTrackNames(const MixFile& theme, const std::vector<IniFile>& themeLists);
+
+// The music folder's file for a ".wav" track: its stem, lower-cased, + ".mp3".
+std::string musicFileNameOf(std::string_view wavTrack);
 
 }  // namespace veldrun
