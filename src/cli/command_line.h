@@ -1,6 +1,7 @@
 // The command line: global options, the verbs, and their exit codes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ inline constexpr int kExitUsage = 2;
 struct GlobalOptions {
   std::string dataDir;  // application-data root; empty means the default
   std::string logLevel = "info";
+  // The content to play ("builtin:yr", "mod:ID"); stored as the choice when it can be played.
+  std::optional<std::string> content;
+  std::optional<std::string> mod;  // the same as `content` "mod:" + ID
 };
 
 int runCommandLine(int argc, char** argv);
