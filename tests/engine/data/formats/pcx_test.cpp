@@ -60,6 +60,18 @@ TEST(Pcx, RunsCarryOverFromOneLineToTheNext) {
   EXPECT_EQ(rgbaAt(pcx, 1, 1)[0], 9);
 }
 
+TEST(Pcx, LongChainsOfEmptyRunsDecodeWithoutDeepening) {
+  // Hundreds of thousands of zero-length run markers before the one value:
+  // they are skipped in a loop, not one call deeper each.
+  std::vector<uint8_t> file = writeIndexedPcx(1, 1, std::vector<uint8_t>{5}, testPalette());
+  std::vector<uint8_t> patched(file.begin(), file.begin() + 128);
+  patched.insert(patched.end(), 400'000, 0xC0);
+  patched.push_back(5);
+  patched.insert(patched.end(), file.end() - 769, file.end());
+  PcxFile pcx(VirtualFile::fromBytes(patched, "chain.pcx"));
+  EXPECT_EQ(rgbaAt(pcx, 0, 0)[0], 5);
+}
+
 TEST(Pcx, Failures) {
   std::vector<uint8_t> good = writeIndexedPcx(2, 1, std::vector<uint8_t>{1, 2}, testPalette());
   struct Case {

@@ -30,13 +30,13 @@ class RunLengthReader {
   explicit RunLengthReader(std::span<const uint8_t> data) : data_(data) {}
 
   uint8_t next() {
-    if (runLeft_ == 0) {
+    // A loop, not a call per marker: files may hold any number of empty runs.
+    while (runLeft_ == 0) {
       if (at_ >= data_.size()) return 0;
       const uint8_t code = data_[at_++];
       if ((code & 0xC0) != 0xC0) return code;
       runLeft_ = code & 0x3F;
       runValue_ = at_ < data_.size() ? data_[at_++] : 0;
-      if (runLeft_ == 0) return next();
     }
     --runLeft_;
     return runValue_;
