@@ -88,12 +88,18 @@ TEST(Pcx, Failures) {
   std::vector<uint8_t> negativeWidth = good;
   negativeWidth[4] = 5;  // xmin 5 > xmax 1
   std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 128);
+  std::vector<uint8_t> tinyDataHugeImage = good;
+  tinyDataHugeImage[8] = 0xFF, tinyDataHugeImage[9] = 0x3F;    // 16384 wide
+  tinyDataHugeImage[10] = 0xFF, tinyDataHugeImage[11] = 0x0F;  // 4096 high
+  tinyDataHugeImage[66] = 0x00, tinyDataHugeImage[67] = 0x40;  // 16384 bytes a line
   const Case cases[] = {
       {"first byte", notPcx, "Not a PCX File"},
       {"palette marker", noMarker, "Could not find 256 color palette."},
       {"no room for a palette", headerOnly, "Could not find 256 color palette."},
       {"bpp", badBpp, "Unsupported bpp: 4"},
       {"negative width", negativeWidth, "Failed to decode PCX data."},
+      {"data far too short for the size", tinyDataHugeImage,
+       "PCX data of 2 bytes cannot hold a 16384x4096 image"},
       {"empty", {}, "Not a PCX File"},
   };
   for (const Case& c : cases) {

@@ -120,6 +120,13 @@ PcxFile::PcxFile(const DataStream& stream) {
     pixelData = bytes.subspan(kHeaderSize, bytes.size() - kHeaderSize - kTrailingPaletteSize - 1);
   }
 
+  // A run of two bytes gives at most 63 values: data that cannot hold the
+  // image's lines even so is not an image, however tolerant of damage.
+  const uint64_t values = uint64_t{static_cast<uint16_t>(header.bytesPerLine)} * header.planes * height;
+  if (values > (uint64_t{pixelData.size()} + 1) / 2 * 63) {
+    throw PcxError("PCX data of " + std::to_string(pixelData.size()) + " bytes cannot hold a " +
+                   std::to_string(width) + "x" + std::to_string(height) + " image");
+  }
   rgba_ = Bitmap(width, height, PixelFormat::Rgba);
   RunLengthReader reader(pixelData);
   std::vector<std::vector<uint8_t>> planes(static_cast<size_t>(header.planes),
