@@ -7,6 +7,14 @@
 
 #include "platform/offscreen_gl_context.h"
 
+// Mesa's driver keeps dynamic thread-local storage that the leak checker
+// cannot walk (it crashes on it at exit); tracking dynamic TLS is off here.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace veldrun::render::testing {
 
 namespace {
