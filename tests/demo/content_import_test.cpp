@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+
 #include "common/log.h"
 #include "common/worker_pool.h"
 #include "demo/generator.h"
