@@ -39,6 +39,28 @@ struct InputEvent {
   std::string text;  // for Text
   KeyModifiers modifiers;
   bool operator==(const InputEvent&) const = default;
+
+  static InputEvent pointer(InputEventKind kind, int x, int y, MouseButton button = MouseButton::Left) {
+    InputEvent event;
+    event.kind = kind, event.x = x, event.y = y, event.button = button;
+    return event;
+  }
+  static InputEvent keyboard(InputEventKind kind, std::string key, KeyModifiers modifiers = {}) {
+    InputEvent event;
+    event.kind = kind, event.key = std::move(key), event.modifiers = modifiers;
+    return event;
+  }
+  static InputEvent typed(std::string text) {
+    InputEvent event;
+    event.kind = InputEventKind::Text, event.text = std::move(text);
+    return event;
+  }
+  static InputEvent wheel(int steps) {
+    InputEvent event;
+    event.kind = InputEventKind::Wheel, event.y = steps;
+    return event;
+  }
+  static InputEvent quit() { return {}; }
 };
 
 }  // namespace veldrun::platform

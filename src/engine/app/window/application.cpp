@@ -1,0 +1,141 @@
+#include "engine/app/window/application.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/log.h"
+#include "common/worker_pool.h"
+#include "engine/app/screens/screen_routes.h"
+#include "engine/app/startup/content_start.h"
+#include "engine/app/window/window_frames.h"
+#include "engine/app/window/window_startup_ui.h"
+#include "engine/data/strings/game_strings_loader.h"
+#include "platform/dialogs/system_dialogs.h"
+#include "shell/startup_housekeeping.h"
+
+namespace veldrun::app {
+
+namespace {
+
+constexpr std::string_view kComponent = "Application";
+
+enum class StartOutcome { Closed, Restart, Failed };
+
+// A failure that ends the program: on stderr and in the log, and, when a
+// person is at the window, in a message box until they close it.
+void reportFailure(const std::string& report, WindowStartupUi* ui) {
+  std::fprintf(stderr, "%s\n", report.c_str());
+  log::error(kComponent, "{}", report);
+  if (!ui || !ui->canAsk()) return;
+  try {
+    ui->alert(report);
+  } catch (const WindowClosedError&) {
+  }
+}
+
+class Session {
+ public:
+  Session(const WindowOptions& options, platform::Window& window, std::vector<ScriptStep> script)
+      : options_(options),
+        appData_(options.dataDir),
+        frames_(window, options, std::move(script)),
+        dialogs_(platform::makeSystemDialogs()) {
+    const AppConfig config = loadAppConfig(embeddedResourceFetcher());
+    frames_.setConfiguredViewport({config.viewportWidth, config.viewportHeight}, config.loaded);
+  }
+
+  int run() {
+    std::optional<shell::AppDataLock> lock;
+    try {
+      lock.emplace(shell::runStartupHousekeeping(appData_));
+    } catch (const std::exception& e) {
+      reportFailure(std::string("Veldrun could not start: ") + e.what(), nullptr);
+      return 1;
+    }
+    for (;;) {
+      switch (start()) {
+        case StartOutcome::Closed:
+          return 0;
+        case StartOutcome::Failed:
+          return 1;
+        case StartOutcome::Restart:
+          log::info(kComponent, "Restarting the start-up.");
+          break;
+      }
+    }
+  }
+
+ private:
+  // One start-up and its interface, until the window closes or a restart is asked.
+  StartOutcome start() {
+    auto splash = std::make_unique<gui::SplashScreen>(
+        gui::SplashTexts{.loading = "Initializing...", .copyright = {}, .disclaimer = {}});
+    gui::SplashScreen& splashScreen = *splash;
+    gui::UiRoot splashUi(frames_.computeViewport(), std::make_unique<gui::Cursor>(std::nullopt));
+    splashUi.setScreen(std::move(splash));
+    frames_.show(&splashUi);
+    WindowStartupUi startupUi(frames_, splashUi, splashScreen, *dialogs_, !options_.nonInteractive);
+    if (!frames_.frame()) return StartOutcome::Closed;
+
+    std::unique_ptr<ContentStart> content;
+    try {
+      content = ContentStart::run(appData_, WorkerPool::shared(),
+                                  {.content = options_.content, .ui = &startupUi, .session = &session_});
+    } catch (const WindowClosedError&) {
+      return StartOutcome::Closed;
+    } catch (const std::exception& e) {
+      reportFailure(e.what(), &startupUi);
+      return StartOutcome::Failed;
+    }
+
+    gui::UiRoot ui(frames_.computeViewport(),
+                   std::make_unique<gui::Cursor>(gui::loadCursorArt(content->engine().vfs())));
+    gui::Router router;
+    registerRoutes(router, ui, *content);
+    router.go("/");
+    frames_.show(&ui);
+    while (frames_.frame()) {
+      if (frames_.takeRestartRequest()) {
+        frames_.show(nullptr);
+        return StartOutcome::Restart;
+      }
+    }
+    frames_.show(nullptr);
+    return StartOutcome::Closed;
+  }
+
+  const WindowOptions& options_;
+  shell::AppData appData_;
+  WindowFrames frames_;
+  std::unique_ptr<platform::Dialogs> dialogs_;
+  SessionValues session_;
+};
+
+}  // namespace
+
+int runWindow(const WindowOptions& options) {
+  std::vector<ScriptStep> script;
+  try {
+    if (options.script) script = readInputScript(*options.script);
+  } catch (const InputScriptError& e) {
+    std::fprintf(stderr, "veldrun: %s\n", e.what());
+    return 2;
+  }
+  std::unique_ptr<platform::Window> window;
+  try {
+    platform::WindowSettings settings;
+    if (options.windowSize) {
+      settings.width = options.windowSize->width;
+      settings.height = options.windowSize->height;
+      settings.minimumWidth = std::min(settings.minimumWidth, settings.width);
+      settings.minimumHeight = std::min(settings.minimumHeight, settings.height);
+    }
+    window = std::make_unique<platform::Window>(settings);
+    return Session(options, *window, std::move(script)).run();
+  } catch (const std::exception& e) {
+    reportFailure(std::string("error while running Veldrun desktop application: ") + e.what(), nullptr);
+    return 1;
+  }
+}
+
+}  // namespace veldrun::app
