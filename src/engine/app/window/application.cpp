@@ -10,6 +10,7 @@
 #include "engine/app/window/window_frames.h"
 #include "engine/app/window/window_startup_ui.h"
 #include "engine/data/strings/game_strings_loader.h"
+#include "engine/rules/content/engine_content_source.h"
 #include "platform/dialogs/system_dialogs.h"
 #include "shell/startup_housekeeping.h"
 
@@ -88,6 +89,8 @@ class Session {
       return StartOutcome::Failed;
     }
 
+    if (!prepareMatchContent(*content, startupUi)) return StartOutcome::Failed;
+
     gui::UiRoot ui(frames_.computeViewport(),
                    std::make_unique<gui::Cursor>(gui::loadCursorArt(content->engine().vfs())));
     gui::Router router;
@@ -102,6 +105,22 @@ class Session {
     }
     frames_.show(nullptr);
     return StartOutcome::Closed;
+  }
+
+  // The content a match needs (the deferred archives, the rules again), with
+  // a second try; false when both failed and the person at the window was told.
+  bool prepareMatchContent(ContentStart& content, WindowStartupUi& startupUi) {
+    for (int attempt = 1;; ++attempt) {
+      try {
+        rules::prepareMatchContent(content.engine(), content.rules());
+        return true;
+      } catch (const std::exception& e) {
+        log::warn(kComponent, "Preparing the game content failed (attempt {}): {}", attempt, e.what());
+        if (attempt == 2) break;
+      }
+    }
+    reportFailure(content.strings().get("GUI:ContentPrepareFailed"), &startupUi);
+    return false;
   }
 
   const WindowOptions& options_;

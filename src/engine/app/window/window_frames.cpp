@@ -120,25 +120,29 @@ void WindowFrames::playScriptSteps() {
   }
 }
 
-void WindowFrames::dispatch(const platform::InputEvent& event) {
+bool WindowFrames::dispatchWindowEvent(const platform::InputEvent& event) {
   using Kind = platform::InputEventKind;
   switch (event.kind) {
     case Kind::Quit:
       open_ = false;
-      return;
+      return true;
     case Kind::Minimized:
       minimized_ = true;
-      return;
+      return true;
     case Kind::Restored:
     case Kind::Resized:
       minimized_ = window_.minimized();
       // No layout while minimised: the window has no size to lay out in.
       if (!minimized_ && ui_) ui_->setViewport(computeViewport());
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  if (!ui_) return;
+}
+
+void WindowFrames::dispatch(const platform::InputEvent& event) {
+  using Kind = platform::InputEventKind;
+  if (dispatchWindowEvent(event) || !ui_) return;
   const gui::Viewport& viewport = ui_->viewport();
   if (event.kind == Kind::MouseMove || event.kind == Kind::MouseDown || event.kind == Kind::MouseUp)
     pointer_ = {static_cast<float>(event.x), static_cast<float>(event.y)};
@@ -215,6 +219,17 @@ void WindowFrames::writeChecks() {
       log::error(kComponent, "Could not write the interface dump of frame {} to {}", frame_,
                  dump.file.string());
   }
+}
+
+bool WindowFrames::refresh() {
+  if (!open_) return false;
+  for (const platform::InputEvent& event : window_.pollEvents()) dispatchWindowEvent(event);
+  if (ui_) ui_->update(0);
+  if (!minimized_) {
+    draw();
+    window_.present();
+  }
+  return open_;
 }
 
 bool WindowFrames::frame() {

@@ -1,7 +1,9 @@
 // The window's frames: each frame plays the script steps due, reads the
 // window's events into the interface, updates and draws it letterboxed in
 // the window, writes the pictures and interface dumps asked for that frame,
-// and presents. Frames are counted from 1 (the splash) across the whole run.
+// and presents. Frames are counted from 1 (the splash) across the whole run;
+// the splash's refreshes while start-up works are not frames, so the first
+// screen is frame 2 whenever start-up asks nothing.
 #pragma once
 
 #include <chrono>
@@ -34,12 +36,17 @@ class WindowFrames {
   // or the last frame of --quit-after-frames).
   bool frame();
   int frameNumber() const { return frame_; }
+  // Draws and presents the interface again without counting a frame: input
+  // waits, only closing the window is heard. False once the window is to close.
+  bool refresh();
   // Ctrl+R asks for the start-up to run again (what a change of content does).
   bool takeRestartRequest();
 
  private:
   void playScriptSteps();
   void dispatch(const platform::InputEvent& event);
+  // Closing, minimising and resizing; true when the event was one of them.
+  bool dispatchWindowEvent(const platform::InputEvent& event);
   void draw();
   void writeChecks();
 

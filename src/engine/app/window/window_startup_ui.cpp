@@ -19,7 +19,11 @@ void WindowStartupUi::showProgress(const std::string& text) {
   gui::SplashTexts texts = splash_.texts();
   texts.loading = text;
   splash_.setTexts(std::move(texts));
-  frame();
+  // Progress may come once per file: the splash is drawn again only now and then.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastRefresh_ < kRefreshInterval) return;
+  lastRefresh_ = now;
+  if (!frames_.refresh()) throw WindowClosedError();
 }
 
 void WindowStartupUi::stringsLoaded(const Strings& strings) {

@@ -1,7 +1,9 @@
-// The start-up as the window shows it: the splash's texts, frames drawn as
+// The start-up as the window shows it: the splash's texts, drawn again as
 // it goes, and the game-resource dialog and messages as message boxes over
 // the splash, waited for frame by frame.
 #pragma once
+
+#include <chrono>
 
 #include "engine/app/startup/startup_ui.h"
 #include "engine/app/window/window_frames.h"
@@ -40,6 +42,8 @@ class WindowStartupUi final : public StartupUi {
   platform::Dialogs& dialogs_;
   bool canAsk_;
   const Strings* strings_ = nullptr;
+  static constexpr std::chrono::milliseconds kRefreshInterval{50};
+  std::chrono::steady_clock::time_point lastRefresh_{};
 };
 
 }  // namespace veldrun::app
