@@ -13,7 +13,7 @@
 
 #include "shell/child_process.h"
 #include "shell/game_import/game_manifest.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "shell/veldrun_process.h"
 #include "support/test_paths.h"
 

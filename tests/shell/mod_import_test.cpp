@@ -12,8 +12,8 @@
 #include "shell/mod_import/mod_import.h"
 #include "shell/scheme/resource_schemes.h"
 #include "shell/shell_error.h"
-#include "shell/shell_fixtures.h"
-#include "shell/zip_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/zip_fixture.h"
 #include "support/test_paths.h"
 
 namespace veldrun::shell {

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/child_process.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "shell/veldrun_process.h"
-#include "shell/zip_fixture.h"
+#include "support/zip_fixture.h"
 #include "support/test_paths.h"
 
 namespace veldrun {

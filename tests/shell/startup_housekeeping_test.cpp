@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "shell/shell_error.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "shell/startup_housekeeping.h"
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <dirent.h>
 #include <fcntl.h>

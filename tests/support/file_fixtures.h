@@ -1,4 +1,4 @@
-// Small on-disk fixtures for the shell's tests: files, sparse files, a
+// Small on-disk fixtures for tests: files, sparse files, a
 // minimal game folder and reading a tree back.
 #pragma once
 
