@@ -13,6 +13,7 @@
 #include "engine/data/mix/mix_file.h"
 #include "engine/data/strings/game_strings_loader.h"
 #include "engine/data/vfs/game_res_mount.h"
+#include "engine/mods/library/mod_mount.h"
 #include "engine/rules/rules.h"
 #include "engine/storage/engine_storage.h"
 #include "engine/storage/game_res_importer.h"
@@ -138,9 +139,13 @@ std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, W
   engine.initRfs(std::make_shared<RealFileSystemDir>(storage.getNativeHandle()));
   std::vector<std::string> paths;
   for (const RfsEntry& entry : engine.rfs()->listRfsFileEntries()) paths.push_back(entry.path);
-  const GameProfile& profile = detectGameProfile(paths);
+  mods::ActiveContentFile choice(dataFolder);
+  report.content = mods::resolveContentSelection(storage.getNativeHandle(), choice);
+  const GameProfile& profile =
+      report.content.kind == "mod" ? gameProfile(report.content.profileId) : detectGameProfile(paths);
   report.profile = profile.id;
-  mountGameResources(engine, profile);
+  mods::mountSelectedMod(engine, storage.getNativeHandle(), report.content);
+  mountGameResources(engine, profile, {.modActive = report.content.kind == "mod"});
 
   content->source_ = std::make_unique<rules::EngineContentSource>(engine);
   content->rules_.loadRules(*content->source_);
@@ -192,6 +197,10 @@ nlohmann::ordered_json contentSummary(ContentStart& content) {
         {"written", report.seed.written},
         {"alreadySeeded", report.seed.alreadySeeded}}},
       {"profile", report.profile},
+      {"content",
+       {{"id", report.content.id},
+        {"kind", report.content.kind},
+        {"mod", report.content.modFolder ? Json(*report.content.modFolder) : Json(nullptr)}}},
       {"contentIdentity", content.rules().getContentIdentity()},
       {"archives", content.engine().vfs().listArchives()},
       {"objects", objects},

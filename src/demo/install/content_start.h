@@ -2,8 +2,9 @@
 // imported: when nothing is (or what is imported is an older demo), the
 // built-in demo folder is generated once in the application-data folder and
 // imported with the shell's `import_game_directory`; then engine storage is
-// seeded from the import, the installation is mounted by the start-up mount
-// sequence, the rules are loaded and the map list is built.
+// seeded from the import, the chosen content (the edition, or a mod mounted
+// above it) is mounted by the start-up mount sequence, the rules are loaded
+// and the map list is built.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/data/map_list/map_list.h"
 #include "engine/data/strings/strings.h"
 #include "engine/data/vfs/engine.h"
+#include "engine/mods/library/content_selection.h"
 #include "engine/rules/content/engine_content_source.h"
 #include "engine/rules/content/rules_content.h"
 #include "shell/app_data.h"
@@ -37,6 +39,7 @@ struct ContentStartReport {
   uint64_t importedFiles = 0;
   uint64_t importedBytes = 0;
   bridge::SeedResult seed;
+  mods::ContentSelection content;  // the edition or the mod that runs
   std::string profile;
 };
 

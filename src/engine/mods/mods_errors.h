@@ -20,6 +20,10 @@ VELDRUN_DEFINE_ERROR(BadModArchiveError, ContentRefusedError, "");
 VELDRUN_DEFINE_ERROR(DuplicateModError, ContentRefusedError, "");
 // The storage cannot move folders; installs then commit by copying.
 VELDRUN_DEFINE_ERROR(MoveUnavailableError, Error, "Directory move is unavailable");
+// A mod metadata section (modbw.ini, a catalogue entry) that cannot be used.
+VELDRUN_DEFINE_ERROR(ModMetaError, Error, "");
+// A catalogue download that failed or was refused.
+VELDRUN_DEFINE_ERROR(ModDownloadError, Error, "Download failed.");
 // Another installation holds the mods folder.
 VELDRUN_DEFINE_ERROR(InstallBusyError, Error, "Another mod installation is in progress");
 

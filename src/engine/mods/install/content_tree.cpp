@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include <fmt/format.h>
@@ -149,17 +150,9 @@ void TreeWriter::write(std::string_view path, uint64_t size, const ContentChunkR
 }
 
 void TreeWriter::copyFrom(const std::string& sourceRoot, const TreeEntry& file) {
-  std::string source = sourceRoot + "/" + file.path;
-  UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!in) fail("open", file.path, errno);
   // The piece is copied whole under its own name.
   writePieces(file.path, {{std::string(gamePathLeaf(file.path)), file.size}}, file.size,
-              [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
-                ssize_t n = ::pread(in.get(), out.data(), out.size(), static_cast<off_t>(offset));
-                if (n < 0) fail("read", file.path, errno);
-                return static_cast<size_t>(n);
-              },
-              {});
+              openTreeFile(sourceRoot, file.path), {});
 }
 
 void TreeWriter::writePieces(std::string_view path, const std::vector<Piece>& pieces, uint64_t size,
@@ -199,6 +192,25 @@ void TreeWriter::writePieces(std::string_view path, const std::vector<Piece>& pi
     for (const std::string& name : created) ::unlinkat(folder, name.c_str(), 0);
     throw;
   }
+}
+
+ContentChunkReader openTreeFile(const std::string& root, std::string_view path) {
+  std::vector<std::string_view> segments = text::split(path, '/');
+  UniqueFd rootFd = openRoot(root);
+  UniqueFd folder = openFolderBelow(rootFd.get(), std::span(segments).first(segments.size() - 1), path);
+  auto file = std::make_shared<UniqueFd>(
+      ::openat(folder.get(), std::string(segments.back()).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!*file) {
+    if (errno == ENOENT) throw FileNotFoundError("File " + quotedName(path) + " not found");
+    fail("open", path, errno);
+  }
+  return [file, name = std::string(path)](uint64_t offset, std::span<uint8_t> out) -> size_t {
+    while (true) {
+      ssize_t n = ::pread(file->get(), out.data(), out.size(), static_cast<off_t>(offset));
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) fail("read", name, errno);
+    }
+  };
 }
 
 void readTreeFile(const std::string& root, std::string_view path, const ByteVisitor& visit) {

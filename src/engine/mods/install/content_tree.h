@@ -66,6 +66,10 @@ class TreeWriter {
 // split), chunk by chunk. Throws FileNotFoundError, IOError.
 void readTreeFile(const std::string& root, std::string_view path, const ByteVisitor& visit);
 
+// A reader of the stored file at `path` as it is on disk (one piece). Throws
+// FileNotFoundError, IOError.
+ContentChunkReader openTreeFile(const std::string& root, std::string_view path);
+
 // Copies the tree at `from` into `to` (created when missing): every folder
 // first, shallowest first, then the files with `firstFiles` first and
 // `lastFiles` last (top-level names), each group by path. Throws IOError.

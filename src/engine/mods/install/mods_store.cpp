@@ -70,8 +70,12 @@ ModsStore::~ModsStore() {
 void ModsStore::recoverInterruptedWork() {
   for (const TreeEntry& entry : entries()) {
     const std::string& name = entry.path;
-    if (entry.kind != TreeEntryKind::Folder) continue;
     try {
+      if (isDownloadFile(name) && entry.kind == TreeEntryKind::File) {
+        removeFolder(name);
+        continue;
+      }
+      if (entry.kind != TreeEntryKind::Folder) continue;
       if (isStagingFolder(name) || isExtractionFolder(name)) {
         removeFolder(name);
         continue;

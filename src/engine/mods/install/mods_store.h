@@ -1,9 +1,9 @@
 // ModsStore: the "mods" folder of engine storage as the installer holds it.
 // Opening it takes the install lock (one installation at a time, across
 // processes too), then tidies what an interrupted installation left: its
-// staging and extraction folders go, and a backup whose replacement never
-// completed is moved back. Only then may work folders be touched, so no
-// installation ever removes another one's folders.
+// staging and extraction folders and downloads go, and a backup whose
+// replacement never completed is moved back. Only then may work folders be
+// touched, so no installation ever removes another one's folders.
 #pragma once
 
 #include <cstdint>

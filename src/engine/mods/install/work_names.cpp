@@ -41,6 +41,9 @@ bool isBackupFolder(std::string_view name) {
 bool isExtractionFolder(std::string_view name) {
   return hasPrefix(name, kExtractionPrefix);
 }
+bool isDownloadFile(std::string_view name) {
+  return hasPrefix(name, kDownloadPrefix);
+}
 
 std::string folderSlug(std::string_view input) {
   std::string slug;

@@ -18,14 +18,16 @@ inline constexpr const char* kWorkPrefix = ".ra2-import-";
 inline constexpr const char* kStagingPrefix = ".ra2-import-staging-";
 inline constexpr const char* kBackupPrefix = ".ra2-import-backup-";
 inline constexpr const char* kExtractionPrefix = ".ra2-import-extract-";
+inline constexpr const char* kDownloadPrefix = ".ra2-import-download-";
 inline constexpr const char* kInstallLockFile = ".ra2-import-lock";
 
-// Staging, backup and extraction folders, the lock, and whatever else bears
+// Staging, backup and extraction folders, downloads, the lock, and whatever else bears
 // the installer's prefix.
 bool isWorkEntry(std::string_view name);
 bool isStagingFolder(std::string_view name);
 bool isBackupFolder(std::string_view name);
 bool isExtractionFolder(std::string_view name);
+bool isDownloadFile(std::string_view name);
 
 // The folder name a text gives: trimmed, lower-cased, every run of other
 // characters than a-z, 0-9, "_" and "-" one "-", no "-" at either end;
