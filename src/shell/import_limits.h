@@ -10,7 +10,7 @@
 namespace veldrun::shell {
 
 inline constexpr uint64_t kMaxImportFiles = kMaxExtractedEntries;
-inline constexpr uint64_t kMaxImportFileBytes = kMaxExtractedFileSize;   // 2 GiB, allowed exactly
+inline constexpr uint64_t kMaxImportFileBytes = kMaxExtractedFileSize;    // 2 GiB, allowed exactly
 inline constexpr uint64_t kMaxImportTotalBytes = kMaxExtractedTotalSize;  // 8 GiB, allowed exactly
 inline constexpr size_t kMaxPathComponents = kMaxExtractedPathSegments;
 inline constexpr size_t kMaxComponentBytes = kMaxExtractedSegmentBytes;

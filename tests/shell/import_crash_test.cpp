@@ -13,8 +13,8 @@
 
 #include "shell/child_process.h"
 #include "shell/game_import/game_manifest.h"
-#include "support/file_fixtures.h"
 #include "shell/veldrun_process.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun {

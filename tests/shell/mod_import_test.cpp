@@ -13,8 +13,8 @@
 #include "shell/scheme/resource_schemes.h"
 #include "shell/shell_error.h"
 #include "support/file_fixtures.h"
-#include "support/zip_fixture.h"
 #include "support/test_paths.h"
+#include "support/zip_fixture.h"
 
 namespace veldrun::shell {
 namespace {
@@ -179,9 +179,10 @@ TEST_F(ModImportTest, ArchivesNeverCreateLinksOrApplyTheirPermissions) {
   linked.add({.name = "link.ini", .data = "/etc/passwd", .unixMode = 0120777});
   EXPECT_EQ(failure({archive("linked.zip", linked)}, "archives"),
             "Links are not supported in a mod archive: link.ini");
-  EXPECT_EQ(failure({archive("device.zip", ZipFixture().add({.name = "dev.ini", .data = "", .unixMode = 0060644}))},
-                    "archives"),
-            "Mod archive entry is not a regular file: dev.ini");
+  EXPECT_EQ(
+      failure({archive("device.zip", ZipFixture().add({.name = "dev.ini", .data = "", .unixMode = 0060644}))},
+              "archives"),
+      "Mod archive entry is not a regular file: dev.ini");
 
   ZipFixture zip;
   zip.add({.name = "setuid.ini", .data = "x", .unixMode = 0104777});

@@ -14,11 +14,13 @@ void registerContentVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPendingVerbs,
+    &registerShellVerbs,   &registerWindowVerb, &registerInspectVerbs,
+    &registerMixVerbs,     &registerRulesVerbs, &registerDemoVerbs,
+    &registerContentVerbs, &registerModsVerbs,  &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -19,8 +19,8 @@ namespace {
 
 // The archive core's refusal as the import's error kind.
 [[noreturn]] void throwAsIOError(const ArchiveFault& fault, const std::filesystem::path& path) {
-  throw IOError(fmt::format("The archive \"{}\" cannot be imported: {}", path.filename().string(),
-                            fault.what()));
+  throw IOError(
+      fmt::format("The archive \"{}\" cannot be imported: {}", path.filename().string(), fault.what()));
 }
 
 // Whether a folder of the path (not its leaf) is called `folder`; any path when it is empty.

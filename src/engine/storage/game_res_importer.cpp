@@ -307,8 +307,8 @@ void GameResImporter::importSource(const ContentSource& source) {
     temporary.writeStream(file.path, file.size, read);
     uint8_t extra;
     if (read(file.size, std::span(&extra, 1)) != 0) {
-      throw IOError(fmt::format("{} holds more than the {} bytes the source listed", quotedName(file.path),
-                                file.size));
+      throw IOError(
+          fmt::format("{} holds more than the {} bytes the source listed", quotedName(file.path), file.size));
     }
   }
   importFromDirectory(temporary);

@@ -49,7 +49,8 @@ ShellError entryRefusal(const ArchiveFault& fault, const std::string& path) {
     case ArchiveFaultKind::SizeMismatch:
       return ShellError("Truncated mod archive entry: " + path);
     case ArchiveFaultKind::Damaged:
-      if (!path.empty()) return ShellError("Could not extract mod archive entry " + path + ": " + fault.what());
+      if (!path.empty())
+        return ShellError("Could not extract mod archive entry " + path + ": " + fault.what());
       return ShellError(std::string("Could not read mod archive entry: ") + fault.what());
     case ArchiveFaultKind::Unreadable:
     case ArchiveFaultKind::OtherFormat:

@@ -41,7 +41,8 @@ ModFolderListing listModFolder(const std::string& sourcePath) {
     std::vector<std::string> segments = importedPathOfWalkedFile(file);
     std::string path = joinWithSlashes(segments);
     if (file.size > kMaxImportFileBytes) throw ShellError("Mod file is larger than 2 GiB: " + path);
-    if (listing.files.size() >= kMaxImportFiles) throw ShellError("The selected mod contains too many files.");
+    if (listing.files.size() >= kMaxImportFiles)
+      throw ShellError("The selected mod contains too many files.");
     listing.totalBytes += file.size;
     listing.files.push_back({std::move(file), std::move(segments), std::move(path)});
   });

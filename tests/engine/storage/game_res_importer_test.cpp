@@ -12,8 +12,8 @@
 #include "engine/storage/extraction_limits.h"
 #include "engine/storage/game_res_importer.h"
 #include "engine/storage/storage_errors.h"
-#include "support/test_files.h"
 #include "support/memory_content_source.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun {

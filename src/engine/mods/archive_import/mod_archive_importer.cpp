@@ -58,10 +58,11 @@ std::string freeImportedModName(const ModsStore& store) {
 }  // namespace
 
 std::optional<ModMeta> importModArchive(ModsStore& store, const ModArchive& archive) {
-  if (archive.progress) archive.progress("ts:import_loading_archive");
+  if (archive.progress) archive.progress("Loading the archive...");
   ArchiveExtractionOptions options;
   options.progress = archive.progress;
-  ContentSource extracted = extractArchiveSource(store, archiveFilesSource({archive.file}, {archive.name}), options);
+  ContentSource extracted =
+      extractArchiveSource(store, archiveFilesSource({archive.file}, {archive.name}), options);
   struct DisposeAlways {
     ContentSource& source;
     ~DisposeAlways() { source.dispose(); }

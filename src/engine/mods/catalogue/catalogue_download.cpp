@@ -46,8 +46,8 @@ CatalogueDownload planCatalogueDownload(const ModMeta& entry) {
   // Only an https address is fetched; the rest is the user's to fetch.
   plan.manual = entry.manualDownload || !text::startsWithIgnoreCase(plan.url, "https://");
   if (!plan.manual && !archiveFormatOfName(plan.fileName)) {
-    throw ModDownloadError("The download of " + quotedName(entry.id) + " is not a ZIP, 7z or RAR archive: " +
-                           quotedName(plan.url));
+    throw ModDownloadError("The download of " + quotedName(entry.id) +
+                           " is not a ZIP, 7z or RAR archive: " + quotedName(plan.url));
   }
   return plan;
 }
@@ -66,14 +66,15 @@ DownloadedArchive::~DownloadedArchive() {
   (void)shell::removeTree(file_.string());
 }
 
-std::unique_ptr<DownloadedArchive> downloadCatalogueArchive(ModsStore& store, HttpClient& client, WorkerPool& pool,
-                                                            const ModMeta& entry,
-                                                            const std::function<bool(const HttpProgress&)>& progress) {
+std::unique_ptr<DownloadedArchive> downloadCatalogueArchive(
+    ModsStore& store, HttpClient& client, WorkerPool& pool, const ModMeta& entry,
+    const std::function<bool(const HttpProgress&)>& progress) {
   CatalogueDownload plan = planCatalogueDownload(entry);
   if (plan.manual) throw ModDownloadError("The mod " + quotedName(entry.id) + " must be downloaded by hand");
   std::string name = std::string(kDownloadPrefix) + randomUuid();
   auto archive = std::make_unique<DownloadedArchive>(store.pathOf(name), plan.fileName);
-  shell::UniqueFd out(::open(archive->file().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  shell::UniqueFd out(
+      ::open(archive->file().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!out) throw ModDownloadError("Could not create the download file");
 
   sha256_ctx digest;

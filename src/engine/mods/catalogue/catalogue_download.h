@@ -39,7 +39,8 @@ uint64_t wholeMebibytes(uint64_t bytes);
 // The downloaded archive: a temporary file, removed with this object.
 class DownloadedArchive {
  public:
-  DownloadedArchive(std::filesystem::path file, std::string name) : file_(std::move(file)), name_(std::move(name)) {}
+  DownloadedArchive(std::filesystem::path file, std::string name)
+      : file_(std::move(file)), name_(std::move(name)) {}
   ~DownloadedArchive();
   DownloadedArchive(const DownloadedArchive&) = delete;
   DownloadedArchive& operator=(const DownloadedArchive&) = delete;
@@ -54,8 +55,8 @@ class DownloadedArchive {
 // Fetches the archive into the mods folder on `pool`, waiting for it;
 // `progress` sees the bytes (false cancels). Throws ModDownloadError,
 // DownloadCancelledError; no temporary file is left then.
-std::unique_ptr<DownloadedArchive> downloadCatalogueArchive(ModsStore& store, HttpClient& client, WorkerPool& pool,
-                                                            const ModMeta& entry,
-                                                            const std::function<bool(const HttpProgress&)>& progress);
+std::unique_ptr<DownloadedArchive> downloadCatalogueArchive(
+    ModsStore& store, HttpClient& client, WorkerPool& pool, const ModMeta& entry,
+    const std::function<bool(const HttpProgress&)>& progress);
 
 }  // namespace veldrun::mods

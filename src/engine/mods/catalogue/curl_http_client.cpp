@@ -59,7 +59,8 @@ size_t onBody(char* data, size_t size, size_t count, void* self) {
 int onProgress(void* self, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
   Transfer& t = *static_cast<Transfer*>(self);
   if (!t.request->progress || responseCode(t.curl) != 200) return 0;
-  HttpProgress progress{t.received, total > 0 ? std::optional<uint64_t>(static_cast<uint64_t>(total)) : std::nullopt};
+  HttpProgress progress{t.received,
+                        total > 0 ? std::optional<uint64_t>(static_cast<uint64_t>(total)) : std::nullopt};
   if (t.request->progress(progress)) return 0;
   t.cancelled = true;
   return 1;
@@ -109,14 +110,16 @@ class CurlHttpClient final : public HttpClient {
     if (transfer.sinkError) std::rethrow_exception(transfer.sinkError);
     if (transfer.cancelled) throw DownloadCancelledError();
     if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
-      throw ModDownloadError(fmt::format("The download is larger than the {} bytes announced", request.maxBytes));
+      throw ModDownloadError(
+          fmt::format("The download is larger than the {} bytes announced", request.maxBytes));
     }
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
       throw ModDownloadError("The download was sent to an address that is not https");
     }
     if (code == CURLE_OPERATION_TIMEDOUT) throw ModDownloadError("The download timed out");
     if (code != CURLE_OK) {
-      throw ModDownloadError(std::string("The download failed: ") + (errors[0] ? errors : curl_easy_strerror(code)));
+      throw ModDownloadError(std::string("The download failed: ") +
+                             (errors[0] ? errors : curl_easy_strerror(code)));
     }
     long status = responseCode(c);
     if (status != 200) throw ModDownloadError(fmt::format("The server answered {}", status));

@@ -43,7 +43,8 @@ ModListEntry makeModListEntry(const std::optional<ModMeta>& local, const std::op
   throw Error("At least a local or remote meta must be specified");
 }
 
-std::vector<ModListEntry> buildModList(const std::vector<ModMeta>& local, const std::vector<ModMeta>& remote) {
+std::vector<ModListEntry> buildModList(const std::vector<ModMeta>& local,
+                                       const std::vector<ModMeta>& remote) {
   std::vector<ModListEntry> entries;
   std::vector<bool> used(remote.size(), false);
   for (const ModMeta& mod : local) {

@@ -63,7 +63,8 @@ ModMeta modMetaFromIni(const IniSection& section) {
   meta.download = nonEmpty(section, "Download");
   // A size is whole bytes; anything else (negative, fractional, not a number) is no size.
   double size = section.getNumber("DownloadSize", 0);
-  if (std::isfinite(size) && size >= 1 && size < 9.0e15) meta.downloadSize = static_cast<uint64_t>(std::floor(size));
+  if (std::isfinite(size) && size >= 1 && size < 9.0e15)
+    meta.downloadSize = static_cast<uint64_t>(std::floor(size));
   meta.manualDownload = section.getBool("ManualDownload", false);
   if (std::optional<std::string> sha = nonEmpty(section, "SHA256")) {
     if (isHex64(*sha)) {

@@ -20,7 +20,7 @@ struct ModMeta {
   std::vector<std::string> authors;
   std::optional<std::string> website;
   std::optional<std::string> version;
-  std::optional<std::string> download;  // an address, absolute or relative to the mods base address
+  std::optional<std::string> download;   // an address, absolute or relative to the mods base address
   std::optional<uint64_t> downloadSize;  // bytes
   bool manualDownload = false;
   std::optional<std::string> sha256;  // of the archive, lower-case hexadecimal

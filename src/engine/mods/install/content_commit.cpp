@@ -1,6 +1,5 @@
 #include "engine/mods/install/content_commit.h"
 
-
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -50,7 +49,8 @@ void copyStagedFiles(ModsStore& store, const std::string& staging, const std::st
       stagedFiles.insert(text::toLowerAscii(logicalFileOf(entry.path)));
   }
   for (const TreeEntry& entry : listTree(to)) {
-    if (entry.kind != TreeEntryKind::File || !stagedFiles.contains(text::toLowerAscii(logicalFileOf(entry.path))))
+    if (entry.kind != TreeEntryKind::File ||
+        !stagedFiles.contains(text::toLowerAscii(logicalFileOf(entry.path))))
       continue;
     if (shell::removeTree(to + "/" + entry.path)) {
       throw IOError("Could not remove obsolete content file: " + quotedName(entry.path));
@@ -67,7 +67,8 @@ void copyStagedFiles(ModsStore& store, const std::string& staging, const std::st
 
 void writeMarker(ModsStore& store, const std::string& folder, const ExpectedContent& expected) {
   std::optional<std::string> sourceName;
-  if (expected.metadata.contains("sourceName")) sourceName = expected.metadata["sourceName"].get<std::string>();
+  if (expected.metadata.contains("sourceName"))
+    sourceName = expected.metadata["sourceName"].get<std::string>();
   store.writeTopFile(folder, kImportMarkerFile, importMarkerText(expected.id, sourceName));
 }
 
@@ -85,13 +86,14 @@ void moveCommit(ModsStore& store, const std::string& staging, const std::string&
     store.moveFolder(staging, target);
     try {
       step("Finalising content...");
-    finaliseCommittedContent(store, target, expected);
+      finaliseCommittedContent(store, target, expected);
     } catch (...) {
       std::exception_ptr first = std::current_exception();
       try {
         discardMarked(store, target, expected);
       } catch (const std::exception& cleanup) {
-        throw Error(std::string("Content replacement failed and cleanup is fail-closed: ") + cleanup.what(), first);
+        throw Error(std::string("Content replacement failed and cleanup is fail-closed: ") + cleanup.what(),
+                    first);
       }
       throw;
     }
@@ -105,10 +107,11 @@ void moveCommit(ModsStore& store, const std::string& staging, const std::string&
   bool confirmed = false;
   try {
     std::vector<TreeEntry> after = listTree(store.pathOf(backup));
-    bool same = before.size() == after.size() &&
-                std::equal(before.begin(), before.end(), after.begin(), [](const TreeEntry& a, const TreeEntry& b) {
-                  return a.path == b.path && a.kind == b.kind && a.size == b.size;
-                });
+    bool same =
+        before.size() == after.size() &&
+        std::equal(before.begin(), before.end(), after.begin(), [](const TreeEntry& a, const TreeEntry& b) {
+          return a.path == b.path && a.kind == b.kind && a.size == b.size;
+        });
     if (!same) throw Error("Installed content backup is incomplete");
     confirmed = true;
     step("Committing content...");
@@ -118,7 +121,8 @@ void moveCommit(ModsStore& store, const std::string& staging, const std::string&
   } catch (...) {
     std::exception_ptr first = std::current_exception();
     if (!confirmed) {
-      throw Error("Content replacement failed and the prior installation backup could not be validated", first);
+      throw Error("Content replacement failed and the prior installation backup could not be validated",
+                  first);
     }
     try {
       if (!store.exists(backup)) throw Error("Content rollback backup is missing: " + quotedName(backup));
@@ -134,7 +138,8 @@ void moveCommit(ModsStore& store, const std::string& staging, const std::string&
       }
       quietly([&] { store.removeFolder(staging); }, "remove the staging folder");
     } catch (const std::exception& rollback) {
-      throw Error(std::string("Content replacement failed and rollback is fail-closed: ") + rollback.what(), first);
+      throw Error(std::string("Content replacement failed and rollback is fail-closed: ") + rollback.what(),
+                  first);
     }
     throw;
   }
@@ -160,7 +165,8 @@ void restoreFromBackupCopy(ModsStore& store, const std::string& backup, const st
         throw Error("Could not remove the rollback marker");
       }
     }
-    if (!sameTree(store.pathOf(backup), store.pathOf(target))) throw Error("Content rollback copy is incomplete");
+    if (!sameTree(store.pathOf(backup), store.pathOf(target)))
+      throw Error("Content rollback copy is incomplete");
     store.removeFolder(backup);
   } catch (const std::exception& e) {
     throw Error(std::string("Content rollback could not restore the prior installation: ") + e.what());
@@ -199,7 +205,8 @@ void copyCommit(ModsStore& store, const std::string& staging, const std::string&
         discardMarked(store, target, expected);
       }
     } catch (const std::exception& rollback) {
-      throw Error(std::string("Content replacement failed and rollback is fail-closed: ") + rollback.what(), first);
+      throw Error(std::string("Content replacement failed and rollback is fail-closed: ") + rollback.what(),
+                  first);
     }
     throw;
   }
@@ -216,7 +223,8 @@ void finaliseCommittedContent(ModsStore& store, const std::string& target, const
   std::set<std::string> expectedFiles, expectedFolders;  // exact spellings
   for (const ContentFileRecord& file : expected.files) {
     expectedFiles.insert(file.path);
-    for (size_t slash = file.path.find('/'); slash != std::string::npos; slash = file.path.find('/', slash + 1))
+    for (size_t slash = file.path.find('/'); slash != std::string::npos;
+         slash = file.path.find('/', slash + 1))
       expectedFolders.insert(file.path.substr(0, slash));
   }
   std::vector<TreeEntry> entries = listTree(folder);

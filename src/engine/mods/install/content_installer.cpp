@@ -93,7 +93,8 @@ ContentMetadata buildMetadata(const std::string& folder, const ContentSource& so
 
 // Copies every planned file into the staging folder; their records with digests.
 std::vector<ContentFileRecord> copyIntoStaging(const ModsStore& store, const std::string& staging,
-                                               const ContentSource& source, const std::vector<PlannedFile>& plan,
+                                               const ContentSource& source,
+                                               const std::vector<PlannedFile>& plan,
                                                const InstallRequest& request) {
   uint64_t total = 0, copied = 0;
   for (const PlannedFile& file : plan) total += file.size;
@@ -133,8 +134,8 @@ std::optional<InstallSummary> installContentSource(ModsStore& store, const Conte
     if (!request.confirmReplace || !request.confirmReplace(target.folder)) return std::nullopt;
   }
 
-  std::string staging =
-      allocateWorkName(kStagingPrefix, target.folder, [&](const std::string& name) { return store.exists(name); });
+  std::string staging = allocateWorkName(kStagingPrefix, target.folder,
+                                         [&](const std::string& name) { return store.exists(name); });
   auto step = [&](const std::string& text) {
     if (request.progress) request.progress(text);
   };
@@ -157,7 +158,8 @@ std::optional<InstallSummary> installContentSource(ModsStore& store, const Conte
       }
       store.removeFolder(staging);
     } catch (const std::exception& cleanup) {
-      throw Error(std::string("Content import failed and staging cleanup is fail-closed: ") + cleanup.what(), first);
+      throw Error(std::string("Content import failed and staging cleanup is fail-closed: ") + cleanup.what(),
+                  first);
     }
     throw;
   }

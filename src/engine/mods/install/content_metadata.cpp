@@ -10,7 +10,8 @@ namespace veldrun::mods {
 using Json = nlohmann::ordered_json;
 
 Json metadataJson(const ContentMetadata& metadata) {
-  Json json = {{"schemaVersion", 1}, {"id", metadata.id}, {"name", metadata.name}, {"version", metadata.version}};
+  Json json = {
+      {"schemaVersion", 1}, {"id", metadata.id}, {"name", metadata.name}, {"version", metadata.version}};
   if (metadata.sourceName) json["sourceName"] = *metadata.sourceName;
   json["sourceKind"] = metadata.sourceKind;
   json["baseProfile"] = metadata.baseProfile;
@@ -50,8 +51,9 @@ std::string isoTimeNow() {
   year_month_day date{days};
   hh_mm_ss time{now - days};
   return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}.{:03d}Z", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time.hours().count(),
-                     time.minutes().count(), time.seconds().count(), time.subseconds().count());
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     time.hours().count(), time.minutes().count(), time.seconds().count(),
+                     time.subseconds().count());
 }
 
 bool isIsoTime(const std::string& text) {
@@ -67,8 +69,9 @@ std::string importMarkerText(const std::string& id, const std::optional<std::str
 
 bool isImportMarkerFor(const std::string& text, const std::string& id) {
   nlohmann::json marker = nlohmann::json::parse(text, nullptr, false);
-  return marker.is_object() && marker.contains("schemaVersion") && marker["schemaVersion"].is_number_integer() &&
-         marker["schemaVersion"] == 1 && marker.contains("id") && marker["id"].is_string() && marker["id"] == id;
+  return marker.is_object() && marker.contains("schemaVersion") &&
+         marker["schemaVersion"].is_number_integer() && marker["schemaVersion"] == 1 &&
+         marker.contains("id") && marker["id"].is_string() && marker["id"] == id;
 }
 
 }  // namespace veldrun::mods

@@ -75,7 +75,8 @@ UniqueFd openFolderBelow(int root, std::span<const std::string_view> segments, s
   for (std::string_view segment : segments) {
     UniqueFd next(::openat(current.get(), std::string(segment).c_str(), kFolderFlags));
     if (!next) {
-      if (errno == ENOENT || errno == ENOTDIR) throw FileNotFoundError("File " + quotedName(path) + " not found");
+      if (errno == ENOENT || errno == ENOTDIR)
+        throw FileNotFoundError("File " + quotedName(path) + " not found");
       fail("open the folder of", path, errno);
     }
     current = std::move(next);
@@ -164,11 +165,12 @@ void TreeWriter::writePieces(std::string_view path, const std::vector<Piece>& pi
   if (error) fail("create the folders of", path, error);
   std::vector<std::string> created;
   try {
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(size, 1), kCopyChunk)));
+    std::vector<uint8_t> chunk(
+        static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(size, 1), kCopyChunk)));
     uint64_t offset = 0;
     for (const Piece& piece : pieces) {
-      UniqueFd out(::openat(folder, piece.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0644));
+      UniqueFd out(
+          ::openat(folder, piece.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
       if (!out) fail("create", path, errno);
       created.push_back(piece.name);
       for (uint64_t done = 0; done < piece.length;) {
@@ -286,7 +288,8 @@ bool sameTree(const std::string& a, const std::string& b) {
     readTreeFile(a, left[i].path, [&](std::span<const uint8_t> bytes) {
       if (!equal) return;
       ssize_t n = ::pread(in.get(), other.data(), bytes.size(), static_cast<off_t>(offset));
-      equal = n == static_cast<ssize_t>(bytes.size()) && std::memcmp(other.data(), bytes.data(), bytes.size()) == 0;
+      equal = n == static_cast<ssize_t>(bytes.size()) &&
+              std::memcmp(other.data(), bytes.data(), bytes.size()) == 0;
       offset += bytes.size();
     });
     if (!equal) return false;

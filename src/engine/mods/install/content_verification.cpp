@@ -27,7 +27,8 @@ std::optional<std::string> readSmall(const std::string& path) {
   if (!in) return std::nullopt;
   std::string text;
   char buffer[1 << 16];
-  for (ssize_t n; (n = ::read(in.get(), buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(in.get(), buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   return text;
 }
 
@@ -60,9 +61,9 @@ std::string logicalFileOf(const std::string& path) {
 void verifyContentFolder(const std::string& folder, const ExpectedContent& expected, bool allowUnexpected,
                          MarkerRule marker) {
   std::set<std::string> seenPaths;
-  std::set<std::string> folders;                     // lower-cased
-  std::map<std::string, uint64_t> sizes;             // lower-cased logical path -> size summed over parts
-  std::map<std::string, std::string> wholeFiles;     // lower-cased logical path -> the stored whole file
+  std::set<std::string> folders;                  // lower-cased
+  std::map<std::string, uint64_t> sizes;          // lower-cased logical path -> size summed over parts
+  std::map<std::string, std::string> wholeFiles;  // lower-cased logical path -> the stored whole file
   for (const TreeEntry& entry : listTree(folder)) {
     std::optional<std::string> normalized = tryNormalizeGamePath(entry.path);
     if (!normalized || entry.kind == TreeEntryKind::Link || entry.kind == TreeEntryKind::Other) {
@@ -122,7 +123,8 @@ void verifyContentFolder(const std::string& folder, const ExpectedContent& expec
   std::optional<std::string> metadataText = readSmall(folder + "/" + kMetadataFile);
   if (!metadataText) throw Error("Staged content is missing its metadata");
   nlohmann::ordered_json stored = nlohmann::ordered_json::parse(*metadataText, nullptr, false);
-  if (stored.is_discarded() || !stored.is_object()) throw Error("Staged content metadata could not be parsed");
+  if (stored.is_discarded() || !stored.is_object())
+    throw Error("Staged content metadata could not be parsed");
   if (!sameMetadata(expected.metadata, stored)) throw Error("Staged content metadata is invalid");
 
   std::optional<std::string> markerText = readSmall(folder + "/" + kImportMarkerFile);

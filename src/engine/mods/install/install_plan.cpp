@@ -24,7 +24,8 @@ std::vector<std::string> existingNames(const ModsStore& store) {
   return names;
 }
 
-std::optional<std::string> existingIgnoringCase(const std::vector<std::string>& names, std::string_view name) {
+std::optional<std::string> existingIgnoringCase(const std::vector<std::string>& names,
+                                                std::string_view name) {
   for (const std::string& existing : names) {
     if (text::equalsIgnoreCase(existing, name)) return existing;
   }
@@ -48,8 +49,8 @@ bool installedFromSource(const ModsStore& store, const std::string& folder, cons
 
 std::vector<PlannedFile> planContentFiles(const ContentSource& source) {
   std::vector<PlannedFile> planned;
-  std::set<std::string> files;                     // lower-cased stored paths
-  std::map<std::string, std::string> folders;      // lower-cased folder -> first spelling
+  std::set<std::string> files;                 // lower-cased stored paths
+  std::map<std::string, std::string> folders;  // lower-cased folder -> first spelling
   for (const ContentSourceFile& file : source.files) {
     const std::string& path = file.path;
     if (file.size > kMaxSafeInteger) {
@@ -68,7 +69,8 @@ std::vector<PlannedFile> planContentFiles(const ContentSource& source) {
         parsePartName(segments.back()).has_value()) {
       throw ContentRefusedError("Imported content uses a reserved path: " + quotedName(path));
     }
-    if (files.contains(lower)) throw ContentRefusedError("Duplicate imported content path: " + quotedName(path));
+    if (files.contains(lower))
+      throw ContentRefusedError("Duplicate imported content path: " + quotedName(path));
     if (folders.contains(lower)) {
       throw ContentRefusedError("Imported content contains a path collision: " + quotedName(path));
     }
@@ -76,10 +78,12 @@ std::vector<PlannedFile> planContentFiles(const ContentSource& source) {
     for (size_t i = 0; i + 1 < segments.size(); ++i) {
       storedKey += (i ? "/" : "") + text::toLowerAscii(segments[i]);
       if (files.contains(storedKey)) {
-        throw ContentRefusedError("Imported content contains a file/directory collision: " + quotedName(path));
+        throw ContentRefusedError("Imported content contains a file/directory collision: " +
+                                  quotedName(path));
       }
       auto [folder, added] = folders.emplace(storedKey, std::string());
-      if (added) folder->second = stored.empty() ? std::string(segments[i]) : stored + "/" + std::string(segments[i]);
+      if (added)
+        folder->second = stored.empty() ? std::string(segments[i]) : stored + "/" + std::string(segments[i]);
       stored = folder->second;
     }
     stored = stored.empty() ? std::string(segments.back()) : stored + "/" + std::string(segments.back());

@@ -40,7 +40,8 @@ shell::EntryKind kindOf(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<ModsStore> ModsStore::open(const std::filesystem::path& storageRoot, ModsStoreOptions options) {
+std::unique_ptr<ModsStore> ModsStore::open(const std::filesystem::path& storageRoot,
+                                           ModsStoreOptions options) {
   std::string path = (storageRoot / kModsFolder).string();
   if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) fail("create the folder", path, errno);
   if (kindOf(path) != shell::EntryKind::Directory) {
@@ -96,9 +97,11 @@ void ModsStore::recoverInterruptedWork() {
         copyTree(pathOf(name), pathOf(*target), {}, {});
         removeFolder(name);
       }
-      log::warn(kComponent, "Restored {} from the backup an interrupted installation left", quotedName(*target));
+      log::warn(kComponent, "Restored {} from the backup an interrupted installation left",
+                quotedName(*target));
     } catch (const Error& e) {
-      log::warn(kComponent, "Could not tidy {} after an interrupted installation: {}", quotedName(name), e.what());
+      log::warn(kComponent, "Could not tidy {} after an interrupted installation: {}", quotedName(name),
+                e.what());
     }
   }
 }
@@ -173,8 +176,8 @@ void ModsStore::writeTopFile(std::string_view folder, std::string_view file, con
   shell::UniqueFd folderFd(::open(dir.c_str(), kFolderFlags));
   if (!folderFd) fail("open the folder", folder, errno);
   std::string temporary = fmt::format(".{}.writing-{}", file, randomUuid());
-  shell::UniqueFd out(
-      ::openat(folderFd.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  shell::UniqueFd out(::openat(folderFd.get(), temporary.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!out) fail("create", file, errno);
   std::error_code error = shell::writeAll(out.get(), std::span(text.data(), text.size()));
   if (!error && ::fsync(out.get()) != 0) error = shell::lastOsError();
@@ -213,7 +216,8 @@ void ModsStore::removeTopFile(std::string_view folder, std::string_view file) {
   std::string dir = pathOf(folder);
   shell::UniqueFd folderFd(::open(dir.c_str(), kFolderFlags));
   if (!folderFd) fail("open the folder", folder, errno);
-  if (::unlinkat(folderFd.get(), std::string(file).c_str(), 0) != 0 && errno != ENOENT) fail("remove", file, errno);
+  if (::unlinkat(folderFd.get(), std::string(file).c_str(), 0) != 0 && errno != ENOENT)
+    fail("remove", file, errno);
   if (::fsync(folderFd.get()) != 0) fail("flush the folder", folder, errno);
 }
 

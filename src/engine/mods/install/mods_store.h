@@ -31,7 +31,8 @@ class ModsStore {
  public:
   // Creates "mods" below `storageRoot` when missing. Throws InstallBusyError
   // when another installation holds the lock, IOError otherwise.
-  static std::unique_ptr<ModsStore> open(const std::filesystem::path& storageRoot, ModsStoreOptions options = {});
+  static std::unique_ptr<ModsStore> open(const std::filesystem::path& storageRoot,
+                                         ModsStoreOptions options = {});
   ~ModsStore();
   ModsStore(const ModsStore&) = delete;
   ModsStore& operator=(const ModsStore&) = delete;

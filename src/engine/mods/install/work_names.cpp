@@ -87,7 +87,8 @@ std::optional<std::string> backupTarget(std::string_view name) {
   // so the target is what is left however many "-" it holds.
   size_t lastDash = rest.rfind('-');
   if (lastDash == std::string_view::npos || lastDash + 1 == rest.size()) return std::nullopt;
-  if (rest.substr(lastDash + 1).find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  if (rest.substr(lastDash + 1).find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
   if (lastDash < kUuidLength + 2) return std::nullopt;
   std::string_view uuid = rest.substr(lastDash - kUuidLength, kUuidLength);
   if (!isUuid(uuid) || rest[lastDash - kUuidLength - 1] != '-') return std::nullopt;

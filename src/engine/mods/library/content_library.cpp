@@ -79,7 +79,8 @@ std::vector<LibraryItem> listLibrary(const std::filesystem::path& storageRoot) {
   return items;
 }
 
-std::optional<LibraryItem> findLibraryItem(const std::filesystem::path& storageRoot, std::string_view contentId) {
+std::optional<LibraryItem> findLibraryItem(const std::filesystem::path& storageRoot,
+                                           std::string_view contentId) {
   for (LibraryItem& item : listLibrary(storageRoot)) {
     if (text::equalsIgnoreCase(item.id, contentId)) return std::move(item);
   }

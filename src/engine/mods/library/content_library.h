@@ -36,6 +36,7 @@ InstalledEditions installedEditions(const std::filesystem::path& storageRoot);
 std::vector<LibraryItem> listLibrary(const std::filesystem::path& storageRoot);
 
 // The library's item of a content id, if it lists one.
-std::optional<LibraryItem> findLibraryItem(const std::filesystem::path& storageRoot, std::string_view contentId);
+std::optional<LibraryItem> findLibraryItem(const std::filesystem::path& storageRoot,
+                                           std::string_view contentId);
 
 }  // namespace veldrun::mods

@@ -40,9 +40,8 @@ std::optional<std::string> ActiveContentFile::get() const {
   std::error_code error;
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, error))) return std::nullopt;
   try {
-    nlohmann::json stored =
-        nlohmann::json::parse(VirtualFile::fromMappedFile(path_.string(), kActiveContentFile).readAsString(),
-                              nullptr, false);
+    nlohmann::json stored = nlohmann::json::parse(
+        VirtualFile::fromMappedFile(path_.string(), kActiveContentFile).readAsString(), nullptr, false);
     if (!stored.is_object() || !stored.contains(kActiveContentKey) || !stored[kActiveContentKey].is_string())
       return std::nullopt;
     return stored[kActiveContentKey].get<std::string>();

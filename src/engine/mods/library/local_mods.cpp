@@ -65,7 +65,8 @@ bool holdsImportMarker(const std::filesystem::path& folder) {
 
 bool isModFolderName(const std::string& name, const std::filesystem::path& mods) {
   std::error_code ignored;
-  return !isWorkEntry(name) && shell::entryKind((mods / name).string(), ignored) == shell::EntryKind::Directory;
+  return !isWorkEntry(name) &&
+         shell::entryKind((mods / name).string(), ignored) == shell::EntryKind::Directory;
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ LocalMod loadLocalMod(const std::filesystem::path& storageRoot, const std::strin
       if (readContentMetadata(dir.getRawFile(kMetadataFile).readAsString(), fromContent)) {
         mod = fromContent;
       } else {
-        log::warn(kComponent, "Couldn't parse generated content metadata in mod folder {}", quotedName(folder));
+        log::warn(kComponent, "Couldn't parse generated content metadata in mod folder {}",
+                  quotedName(folder));
       }
     }
     if (dir.containsFile("modbw.ini")) {

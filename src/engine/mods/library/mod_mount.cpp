@@ -8,7 +8,8 @@
 
 namespace veldrun::mods {
 
-void mountSelectedMod(Engine& engine, const std::filesystem::path& storageRoot, const ContentSelection& selection) {
+void mountSelectedMod(Engine& engine, const std::filesystem::path& storageRoot,
+                      const ContentSelection& selection) {
   if (selection.kind != "mod" || !selection.modId) return;
   std::optional<std::string> folder = findModFolder(storageRoot, *selection.modId);
   if (!folder) throw FileNotFoundError("The mod " + quotedName(*selection.modId) + " is not installed");

@@ -13,6 +13,7 @@ namespace veldrun::mods {
 
 // Does nothing for a built-in selection. Throws FileNotFoundError when the
 // mod's folder is gone. Call before the game resources are mounted.
-void mountSelectedMod(Engine& engine, const std::filesystem::path& storageRoot, const ContentSelection& selection);
+void mountSelectedMod(Engine& engine, const std::filesystem::path& storageRoot,
+                      const ContentSelection& selection);
 
 }  // namespace veldrun::mods

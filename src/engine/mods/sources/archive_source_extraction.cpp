@@ -73,7 +73,8 @@ std::vector<PickedArchive> pickedArchives(const ContentSource& source) {
       throw ContentRefusedError("Duplicate archive path " + quotedName(earlier->second) + " and " +
                                 quotedName(file.path));
     }
-    if (file.size > kMaxSafeInteger) throw ContentRefusedError("Archive has an invalid size: " + quotedName(file.path));
+    if (file.size > kMaxSafeInteger)
+      throw ContentRefusedError("Archive has an invalid size: " + quotedName(file.path));
     std::optional<ArchiveFormat> format = archiveFormatOfName(file.path);
     if (!format) throw ContentRefusedError("Unsupported archive format: " + quotedName(file.path));
     picked.push_back({file.path, file.size, *format});
@@ -140,8 +141,9 @@ class ArchiveExtraction {
       } catch (const StorageQuotaError&) {
         throw;
       } catch (const Error& e) {
-        throw ArchiveExtractionError("Could not extract archive " + quotedName(archive.path) + ": " + e.what(),
-                                     std::current_exception());
+        throw ArchiveExtractionError(
+            "Could not extract archive " + quotedName(archive.path) + ": " + e.what(),
+            std::current_exception());
       }
       merge(archive, i, stripTopFolder(entries));
       report(fmt::format("Extracted {} files from {}", filesOf(i), archive.path));
@@ -187,8 +189,8 @@ class ArchiveExtraction {
       if (!entry->folder()) {
         budget_.countEntry(entry->name);
         if (!entry->declaredSize) {
-          throw ArchiveExtractionError("Archive extraction failed for " + quoted + ": " + quotedName(entry->name) +
-                                       " does not declare its size");
+          throw ArchiveExtractionError("Archive extraction failed for " + quoted + ": " +
+                                       quotedName(entry->name) + " does not declare its size");
         }
         budget_.addDeclared(entry->name, *entry->declaredSize);
       }
@@ -223,7 +225,8 @@ class ArchiveExtraction {
     return entries;
   }
 
-  void extract(const PickedArchive& archive, const std::vector<ListedEntry>& entries, const std::string& folder) {
+  void extract(const PickedArchive& archive, const std::vector<ListedEntry>& entries,
+               const std::string& folder) {
     uint64_t declared = 0;
     std::vector<const ListedEntry*> files;
     for (const ListedEntry& entry : entries) {
@@ -241,8 +244,8 @@ class ArchiveExtraction {
     while (std::optional<ArchiveEntry> entry = reader.next()) {
       if (entry->folder()) continue;
       if (next >= files.size() || files[next]->raw != entry->name) {
-        throw ArchiveExtractionError("Archive extraction produced an unexpected file " + quotedName(entry->name) +
-                                     " in " + quotedName(archive.path));
+        throw ArchiveExtractionError("Archive extraction produced an unexpected file " +
+                                     quotedName(entry->name) + " in " + quotedName(archive.path));
       }
       const ListedEntry& listed = *files[next++];
       reader.openEntry(*entry, budget_);
@@ -250,8 +253,8 @@ class ArchiveExtraction {
                    [&](uint64_t, std::span<uint8_t> out) { return reader.read(out); });
     }
     if (next != files.size()) {
-      throw ArchiveExtractionError("Archive extraction did not produce " + quotedName(files[next]->path) + " from " +
-                                   quotedName(archive.path));
+      throw ArchiveExtractionError("Archive extraction did not produce " + quotedName(files[next]->path) +
+                                   " from " + quotedName(archive.path));
     }
   }
 
@@ -323,8 +326,8 @@ class ArchiveExtraction {
   }
 
   size_t filesOf(size_t index) const {
-    return static_cast<size_t>(
-        std::count_if(files_.begin(), files_.end(), [&](const ExtractedFile& file) { return file.archive == index; }));
+    return static_cast<size_t>(std::count_if(
+        files_.begin(), files_.end(), [&](const ExtractedFile& file) { return file.archive == index; }));
   }
 
   struct Owner {
@@ -335,14 +338,15 @@ class ArchiveExtraction {
   const ContentSource& source_;
   const ArchiveExtractionOptions& options_;
   ExtractionBudget budget_;
-  std::map<std::string, Owner> fileOwners_;        // lower-cased file path -> where it came from
+  std::map<std::string, Owner> fileOwners_;          // lower-cased file path -> where it came from
   std::map<std::string, std::string> folderOwners_;  // lower-cased folder -> archive
   std::vector<ExtractedFile> files_;
 };
 
 }  // namespace
 
-ContentSource extractArchiveSource(ModsStore& store, ContentSource archives, const ArchiveExtractionOptions& options) {
+ContentSource extractArchiveSource(ModsStore& store, ContentSource archives,
+                                   const ArchiveExtractionOptions& options) {
   struct DisposeAlways {
     ContentSource& source;
     ~DisposeAlways() { source.dispose(); }
@@ -350,10 +354,11 @@ ContentSource extractArchiveSource(ModsStore& store, ContentSource archives, con
 
   std::vector<PickedArchive> picked = pickedArchives(archives);
   if (options.progress) {
-    options.progress(fmt::format("Preparing {} archive{} for import...", picked.size(), picked.size() == 1 ? "" : "s"));
+    options.progress(
+        fmt::format("Preparing {} archive{} for import...", picked.size(), picked.size() == 1 ? "" : "s"));
   }
-  const std::string name =
-      allocateWorkName(kExtractionPrefix, "", [&](const std::string& candidate) { return store.exists(candidate); });
+  const std::string name = allocateWorkName(
+      kExtractionPrefix, "", [&](const std::string& candidate) { return store.exists(candidate); });
   const std::string folder = store.pathOf(name);
   std::vector<ExtractedFile> files;
   try {
@@ -365,12 +370,14 @@ ContentSource extractArchiveSource(ModsStore& store, ContentSource archives, con
     }
     throw;
   }
-  if (options.progress) options.progress(fmt::format("Prepared {} extracted files for import...", files.size()));
+  if (options.progress)
+    options.progress(fmt::format("Prepared {} extracted files for import...", files.size()));
 
   ContentSource result;
   result.kind = "archives";
-  result.name = archives.name ? archives.name : picked.size() == 1 ? std::optional(picked.front().path)
-                                                                    : std::optional<std::string>("imported-content");
+  result.name = archives.name        ? archives.name
+                : picked.size() == 1 ? std::optional(picked.front().path)
+                                     : std::optional<std::string>("imported-content");
   std::sort(files.begin(), files.end(), [](const ExtractedFile& a, const ExtractedFile& b) {
     std::string la = lower(a.path), lb = lower(b.path);
     return la != lb ? la < lb : a.path < b.path;
@@ -385,7 +392,8 @@ ContentSource extractArchiveSource(ModsStore& store, ContentSource archives, con
     if (*disposed) throw Error("The extracted archive source has been disposed");
     std::optional<std::string> key = tryCanonicalGameKey(path);
     auto found = key ? byKey->find(*key) : byKey->end();
-    if (found == byKey->end()) throw FileNotFoundError("Extracted archive file is missing: " + quotedName(path));
+    if (found == byKey->end())
+      throw FileNotFoundError("Extracted archive file is missing: " + quotedName(path));
     return openTreeFile(folder + "/" + std::to_string(found->second.archive), found->second.stored);
   };
   result.onDispose = [disposed, folder, name] {

@@ -24,7 +24,8 @@ namespace {
 shell::UniqueFd openBelow(const std::string& root, const std::vector<std::string>& names) {
   std::error_code error;
   shell::UniqueFd folder = shell::openFolder(root, error);
-  for (size_t i = 0; !error && i + 1 < names.size(); ++i) folder = shell::openFolderAt(folder.get(), names[i], error);
+  for (size_t i = 0; !error && i + 1 < names.size(); ++i)
+    folder = shell::openFolderAt(folder.get(), names[i], error);
   shell::UniqueFd file;
   if (!error) file = shell::openFileAt(folder.get(), names.back(), error);
   if (error) throw IOError("Could not open " + quotedName(names.back()) + ": " + error.message());
@@ -50,7 +51,8 @@ ContentSource folderContentSource(const std::string& folder) {
   }
   source.openFile = [files, root = listing.folder](const std::string& path) -> ContentChunkReader {
     auto found = files->find(path);
-    if (found == files->end()) throw FileNotFoundError("File " + quotedName(path) + " is not in the mod folder");
+    if (found == files->end())
+      throw FileNotFoundError("File " + quotedName(path) + " is not in the mod folder");
     auto fd = std::make_shared<shell::UniqueFd>(openBelow(root, found->second.file.names));
     struct stat info {};
     if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -23,17 +23,20 @@ constexpr Signature kSignatures[] = {
     {0, "PK\x05\x06"sv, ArchiveFormat::Zip},
     {0, "7z\xBC\xAF\x27\x1C"sv, ArchiveFormat::SevenZip},
     {0, "Rar!\x1A\x07"sv, ArchiveFormat::Rar},
-    {0, "\x1F\x8B"sv, std::nullopt},                  // gzip
-    {0, "BZh"sv, std::nullopt},                       // bzip2
-    {0, "\xFD" "7zXZ\x00"sv, std::nullopt},           // xz
-    {0, "\x28\xB5\x2F\xFD"sv, std::nullopt},          // zstd
-    {0, "\x04\x22\x4D\x18"sv, std::nullopt},          // lz4
-    {0, "MSCF"sv, std::nullopt},                      // cab
-    {0, "!<arch>\n"sv, std::nullopt},                 // ar
-    {0, "07070"sv, std::nullopt},                     // cpio
-    {0, "xar!"sv, std::nullopt},                      // xar
-    {2, "-lh"sv, std::nullopt},                       // lha
-    {257, "ustar"sv, std::nullopt},                   // tar
+    {0, "\x1F\x8B"sv, std::nullopt},  // gzip
+    {0, "BZh"sv, std::nullopt},       // bzip2
+    {0,
+     "\xFD"
+     "7zXZ\x00"sv,
+     std::nullopt},                           // xz
+    {0, "\x28\xB5\x2F\xFD"sv, std::nullopt},  // zstd
+    {0, "\x04\x22\x4D\x18"sv, std::nullopt},  // lz4
+    {0, "MSCF"sv, std::nullopt},              // cab
+    {0, "!<arch>\n"sv, std::nullopt},         // ar
+    {0, "07070"sv, std::nullopt},             // cpio
+    {0, "xar!"sv, std::nullopt},              // xar
+    {2, "-lh"sv, std::nullopt},               // lha
+    {257, "ustar"sv, std::nullopt},           // tar
 };
 
 }  // namespace

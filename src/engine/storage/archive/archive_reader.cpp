@@ -89,7 +89,8 @@ std::optional<ArchiveFormat> formatOf(archive* reader) {
 
 void refuseUnlessPlain(const ArchiveEntry& entry) {
   const std::string& name = entry.name;
-  if (entry.encrypted) throw ArchiveFault(ArchiveFaultKind::Encrypted, name, quotedName(name) + " is encrypted");
+  if (entry.encrypted)
+    throw ArchiveFault(ArchiveFaultKind::Encrypted, name, quotedName(name) + " is encrypted");
   switch (entry.kind) {
     case ArchiveEntryKind::File:
     case ArchiveEntryKind::Folder:
@@ -99,7 +100,8 @@ void refuseUnlessPlain(const ArchiveEntry& entry) {
     case ArchiveEntryKind::HardLink:
       throw ArchiveFault(ArchiveFaultKind::HardLink, name, quotedName(name) + " is a hard link");
     case ArchiveEntryKind::Special:
-      throw ArchiveFault(ArchiveFaultKind::SpecialEntry, name, quotedName(name) + " is not a file or a folder");
+      throw ArchiveFault(ArchiveFaultKind::SpecialEntry, name,
+                         quotedName(name) + " is not a file or a folder");
   }
 }
 
@@ -168,7 +170,7 @@ struct ArchiveReader::State {
 
   static la_int64_t seek(archive*, void* self, la_int64_t offset, int whence) {
     State& s = *static_cast<State*>(self);
-    int64_t base = whence == SEEK_SET ? 0
+    int64_t base = whence == SEEK_SET   ? 0
                    : whence == SEEK_CUR ? static_cast<int64_t>(s.offset)
                                         : static_cast<int64_t>(s.input.size);
     int64_t target = base + offset;
@@ -208,8 +210,8 @@ ArchiveReader::ArchiveReader(ArchiveInput input, std::span<const ArchiveFormat> 
   head.resize(got);
   bool other = looksLikeOtherArchiveFormat(head, formats);
   throw ArchiveFault(other ? ArchiveFaultKind::OtherFormat : ArchiveFaultKind::Unreadable, {},
-                     quotedName(s.input.name) + (other ? " is an archive of another format: " : " cannot be read: ") +
-                         reason);
+                     quotedName(s.input.name) +
+                         (other ? " is an archive of another format: " : " cannot be read: ") + reason);
 }
 
 ArchiveReader::~ArchiveReader() = default;
@@ -276,9 +278,9 @@ size_t ArchiveReader::read(std::span<uint8_t> out) {
   }
   if (n == 0) {
     if (declared && s.entryBytes != *declared) {
-      throw ArchiveFault(ArchiveFaultKind::SizeMismatch, entry.name,
-                         fmt::format("\"{}\" holds {} bytes but declares {}", entry.name, s.entryBytes,
-                                     *declared));
+      throw ArchiveFault(
+          ArchiveFaultKind::SizeMismatch, entry.name,
+          fmt::format("\"{}\" holds {} bytes but declares {}", entry.name, s.entryBytes, *declared));
     }
     s.entry.reset();
     return 0;
@@ -295,9 +297,9 @@ size_t ArchiveReader::read(std::span<uint8_t> out) {
   const ExtractionLimits& limits = s.budget->limits();
   if (s.extractedHere > limits.ratioFloorBytes &&
       s.extractedHere / limits.maxCompressionRatio > std::max<uint64_t>(s.bytesRead, 1)) {
-    throw ArchiveFault(ArchiveFaultKind::CompressionRatio, entry.name,
-                       fmt::format("{} expands more than {} times", quotedName(s.input.name),
-                                   limits.maxCompressionRatio));
+    throw ArchiveFault(
+        ArchiveFaultKind::CompressionRatio, entry.name,
+        fmt::format("{} expands more than {} times", quotedName(s.input.name), limits.maxCompressionRatio));
   }
   return static_cast<size_t>(n);
 }

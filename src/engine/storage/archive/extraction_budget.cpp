@@ -15,9 +15,9 @@ void ExtractionBudget::countEntry(const std::string& name) {
 
 void ExtractionBudget::addDeclared(const std::string& name, uint64_t size) {
   if (size > limits_.maxEntryBytes) {
-    throw ArchiveFault(ArchiveFaultKind::EntryTooLarge, name,
-                       fmt::format("\"{}\" declares {} bytes; at most {} are allowed", name, size,
-                                   limits_.maxEntryBytes));
+    throw ArchiveFault(
+        ArchiveFaultKind::EntryTooLarge, name,
+        fmt::format("\"{}\" declares {} bytes; at most {} are allowed", name, size, limits_.maxEntryBytes));
   }
   declared_ += size;
   if (declared_ > limits_.maxTotalBytes) {

@@ -50,7 +50,8 @@ class ContentInstallerTest : public ::testing::Test {
 };
 
 TEST_F(ContentInstallerTest, InstallsAFolderWithItsMetadataAndNoMarker) {
-  InstallSummary summary = installFiles({{"rulesmd.ini", "[General]"}, {"Art/unit.shp", "shp"}}, "  My Mod! ");
+  InstallSummary summary =
+      installFiles({{"rulesmd.ini", "[General]"}, {"Art/unit.shp", "shp"}}, "  My Mod! ");
   EXPECT_EQ(summary.id, "my-mod");
   EXPECT_EQ(summary.name, "My Mod!");
   EXPECT_EQ(summary.version, "imported");
@@ -72,7 +73,8 @@ TEST_F(ContentInstallerTest, InstallsAFolderWithItsMetadataAndNoMarker) {
   EXPECT_EQ(metadata["files"][0]["path"], "Art/unit.shp");
   EXPECT_EQ(metadata["files"][0]["size"], 3);
   // SHA-256 of "shp".
-  EXPECT_EQ(metadata["files"][0]["sha256"], "ffae9b9adbe4a1b45be6fcd8ae9685f37ad25d93a1906c8fa770face7ffaf43f");
+  EXPECT_EQ(metadata["files"][0]["sha256"],
+            "ffae9b9adbe4a1b45be6fcd8ae9685f37ad25d93a1906c8fa770face7ffaf43f");
   RealFileSystemDir read(storage_.mods() / "my-mod");
   EXPECT_EQ(read.getRawFile("art/UNIT.shp").readAsString(), "shp");
 }
@@ -97,8 +99,8 @@ TEST_F(ContentInstallerTest, ProfilesComeFromTheFilesOrTheGivenMetadata) {
     SCOPED_TRACE(n);
     InstallRequest request;
     request.metadata = c.metadata;
-    InstallSummary summary = *install(memoryContentSource(c.files, "directory", "case" + std::to_string(n++)),
-                                      request);
+    InstallSummary summary =
+        *install(memoryContentSource(c.files, "directory", "case" + std::to_string(n++)), request);
     EXPECT_EQ(summary.runtimeProfile, c.runtime);
     EXPECT_EQ(summary.baseProfile, c.base);
     EXPECT_EQ(summary.extensions, c.extensions);
@@ -224,8 +226,8 @@ TEST_F(ContentInstallerTest, FoldersKeepTheSpellingOfTheirFirstFile) {
 // for byte and no work folder is left.
 TEST_F(ContentInstallerTest, AFailingCommitRestoresThePriorInstallation) {
   for (bool moves : {true, false}) {
-    for (const char* failAt : {"Verifying content...", "Backing up the installed content...", "Committing content...",
-                               "Finalising content..."}) {
+    for (const char* failAt : {"Verifying content...", "Backing up the installed content...",
+                               "Committing content...", "Finalising content..."}) {
       SCOPED_TRACE(std::string(moves ? "moves, " : "copies, ") + failAt);
       store_.reset();
       store_ = storage_.open({.partSize = 1024, .folderMoves = moves});
@@ -235,8 +237,8 @@ TEST_F(ContentInstallerTest, AFailingCommitRestoresThePriorInstallation) {
       request.progress = [&](const std::string& text) {
         if (text == failAt) throw IOError("stopped at " + text);
       };
-      expectRefused(memoryContentSource({{"rules.ini", "new"}, {"big.mix", std::string(5000, 'n')}}, "directory",
-                                        "Mod"),
+      expectRefused(memoryContentSource({{"rules.ini", "new"}, {"big.mix", std::string(5000, 'n')}},
+                                        "directory", "Mod"),
                     std::string("stopped at ") + failAt, request);
       EXPECT_EQ(snapshotTree(storage_.mods()), before);
       fs::remove_all(storage_.mods() / "mod");

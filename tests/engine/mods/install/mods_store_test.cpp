@@ -57,7 +57,8 @@ TEST(ModsStore, OpeningTidiesWhatAnInterruptedInstallationLeft) {
       write(".ra2-import-notes", {{"a.txt", "kept"}});
       storage.open({.folderMoves = moves});
       Tree after = testing::snapshotTree(storage.mods());
-      Tree expected{{".ra2-import-lock", ""}, {".ra2-import-notes/", ""}, {".ra2-import-notes/a.txt", "kept"}};
+      Tree expected{
+          {".ra2-import-lock", ""}, {".ra2-import-notes/", ""}, {".ra2-import-notes/a.txt", "kept"}};
       if (c.expected) {
         expected["my-mod/"] = "";
         for (const auto& [path, bytes] : *c.expected) expected["my-mod/" + path] = bytes;
@@ -77,8 +78,12 @@ TEST(WorkNames, BackupNamesGiveTheirTarget) {
 
 TEST(WorkNames, SlugsFollowTheFolderNameRule) {
   const std::pair<const char*, const char*> cases[] = {
-      {"  My Mod  ", "my-mod"}, {"Mental--Omega 3.3", "mental-omega-3-3"}, {"-a-", "a"},
-      {"a_b", "a_b"},           {"!!!", "imported-mod"},                   {"Caf\xC3\xA9 mod", "caf-mod"},
+      {"  My Mod  ", "my-mod"},
+      {"Mental--Omega 3.3", "mental-omega-3-3"},
+      {"-a-", "a"},
+      {"a_b", "a_b"},
+      {"!!!", "imported-mod"},
+      {"Caf\xC3\xA9 mod", "caf-mod"},
   };
   for (const auto& [text, slug] : cases) EXPECT_EQ(folderSlug(text), slug) << text;
 }
