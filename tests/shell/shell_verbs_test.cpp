@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/child_process.h"
-#include "shell/veldrun_process.h"
+#include "support/child_process.h"
+#include "support/veldrun_process.h"
 #include "support/file_fixtures.h"
 #include "support/test_paths.h"
 #include "support/zip_fixture.h"

@@ -32,6 +32,22 @@ void writeGameFiles(const fs::path& folder, std::string_view tag) {
     writeFile(folder / name, std::string(tag) + name);
 }
 
+std::map<std::string, std::string> snapshotTree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  if (!fs::exists(root)) return tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    std::string path = fs::relative(it->path(), root).string();
+    if (it->is_symlink()) {
+      tree[path] = "(link)";
+    } else if (it->is_directory()) {
+      tree[path + "/"] = "";
+    } else {
+      tree[path] = readTestFile(it->path());
+    }
+  }
+  return tree;
+}
+
 std::map<std::string, std::string> readTree(const fs::path& root) {
   std::map<std::string, std::string> files;
   if (!fs::exists(root)) return files;

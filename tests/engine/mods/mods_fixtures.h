@@ -13,10 +13,6 @@
 
 namespace veldrun::testing {
 
-// Every file and folder below `root` (folders as path + "/", files with
-// their bytes), so any change at all shows.
-std::map<std::string, std::string> snapshotTree(const std::filesystem::path& root);
-
 // The names in the mods folder that are the installer's work (staging,
 // backup, extraction folders).
 std::vector<std::string> workFoldersIn(const std::filesystem::path& mods);

@@ -160,8 +160,11 @@ int runModsInstallCatalogue(const GlobalOptions& global, const ModsVerbOptions& 
       }
       auto client = httpClientFor(options.catalogue);
       int shownPercent = -1;
+      // A pool of its own: its thread ends before the program does, and with
+      // it what the TLS library keeps per thread.
+      WorkerPool downloads(1);
       downloaded = mods::downloadCatalogueArchive(
-          run.store(), *client, WorkerPool::shared(), entry, [&](const mods::HttpProgress& p) {
+          run.store(), *client, downloads, entry, [&](const mods::HttpProgress& p) {
             std::optional<uint64_t> total = entry.downloadSize ? entry.downloadSize : p.total;
             int percent = total && *total > 0 ? static_cast<int>(std::min<uint64_t>(100, p.received * 100 / *total)) : -1;
             if (percent != shownPercent && percent % 10 == 0) progress(fmt::format("Downloading... {}%", percent));

@@ -71,20 +71,6 @@ void enableFormat(archive* reader, ArchiveFormat format) {
   }
 }
 
-std::optional<ArchiveFormat> formatOf(archive* reader) {
-  switch (::archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) {
-    case ARCHIVE_FORMAT_ZIP:
-      return ArchiveFormat::Zip;
-    case ARCHIVE_FORMAT_7ZIP:
-      return ArchiveFormat::SevenZip;
-    case ARCHIVE_FORMAT_RAR:
-    case ARCHIVE_FORMAT_RAR_V5:
-      return ArchiveFormat::Rar;
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 void refuseUnlessPlain(const ArchiveEntry& entry) {
@@ -142,6 +128,7 @@ struct ArchiveReader::State {
   ExtractionBudget* budget = nullptr;
   uint64_t entryBytes = 0;
   std::exception_ptr inputError;  // a failure of our own reader, passed on as it is
+  bool empty = false;             // an archive without a single entry
 
   ~State() {
     if (reader) ::archive_read_free(reader);
@@ -208,6 +195,14 @@ ArchiveReader::ArchiveReader(ArchiveInput input, std::span<const ArchiveFormat> 
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(kSniffBytes, s.input.size)));
   size_t got = head.empty() ? 0 : s.input.readAt(0, head);
   head.resize(got);
+  // An empty ZIP is nothing but its end record, which no reader bids for:
+  // it is an archive without entries.
+  constexpr uint8_t kEmptyZip[] = {'P', 'K', 5, 6};
+  if (std::find(formats.begin(), formats.end(), ArchiveFormat::Zip) != formats.end() && head.size() >= 22 &&
+      std::equal(std::begin(kEmptyZip), std::end(kEmptyZip), head.begin())) {
+    s.empty = true;
+    return;
+  }
   bool other = looksLikeOtherArchiveFormat(head, formats);
   throw ArchiveFault(other ? ArchiveFaultKind::OtherFormat : ArchiveFaultKind::Unreadable, {},
                      quotedName(s.input.name) +
@@ -220,12 +215,9 @@ const std::string& ArchiveReader::name() const {
   return state_->input.name;
 }
 
-ArchiveFormat ArchiveReader::format() const {
-  return formatOf(state_->reader).value_or(ArchiveFormat::Zip);
-}
-
 std::optional<ArchiveEntry> ArchiveReader::next() {
   State& s = *state_;
+  if (s.empty) return std::nullopt;
   archive_entry* entry = nullptr;
   int status = ::archive_read_next_header(s.reader, &entry);
   if (status == ARCHIVE_EOF) return std::nullopt;

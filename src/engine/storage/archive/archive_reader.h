@@ -79,9 +79,6 @@ class ArchiveReader {
   // returns how many bytes. Exceptions of `sink` pass.
   uint64_t extract(const ArchiveEntry& entry, ExtractionBudget& budget, const ArchiveDataSink& sink);
 
-  // The format the archive was read as.
-  ArchiveFormat format() const;
-
  private:
   struct State;
   std::unique_ptr<State> state_;
