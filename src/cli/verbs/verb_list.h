@@ -14,11 +14,13 @@ void registerContentVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerAudioVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPendingVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerAudioVerbs,
+    &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli
