@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace veldrun::audio {
 
@@ -20,21 +21,155 @@ PanMatrix scaled(PanMatrix m, float gain) {
   return {m.ll * gain, m.rl * gain, m.lr * gain, m.rr * gain};
 }
 
-// Cubic Hermite through the four samples around `at` (0 beyond the ends);
-// `stride` is the channel count, `channel` the one to read.
-inline float sampleAt(const float* samples, size_t frames, int64_t frame, int stride, int channel) {
-  return static_cast<uint64_t>(frame) < frames ? samples[static_cast<size_t>(frame) * stride + channel] : 0.0f;
+// Four floats in one register (a GCC/Clang vector type).
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+// Lanes of a and b (0-3 a's, 4-7 b's) picked by `lanes`.
+inline Float4 shuffle(Float4 a, Float4 b, Int4 lanes) {
+#if defined(__clang__)
+  Float4 out;
+  for (int k = 0; k < 4; ++k) out[k] = lanes[k] < 4 ? a[lanes[k]] : b[lanes[k] - 4];
+  return out;
+#else
+  return __builtin_shuffle(a, b, lanes);
+#endif
 }
 
-inline float hermite(const float* samples, size_t frames, int64_t i, float t, int stride, int channel) {
-  const float x0 = sampleAt(samples, frames, i - 1, stride, channel);
-  const float x1 = sampleAt(samples, frames, i, stride, channel);
-  const float x2 = sampleAt(samples, frames, i + 1, stride, channel);
-  const float x3 = sampleAt(samples, frames, i + 2, stride, channel);
-  const float c1 = 0.5f * (x2 - x0);
-  const float c2 = x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3;
-  const float c3 = 0.5f * (x3 - x0) + 1.5f * (x1 - x2);
+// Cubic Hermite through x0..x3 at t (between x1 and x2), for one sample or four.
+template <class T>
+inline T hermite(T x0, T x1, T x2, T x3, T t) {
+  const T c1 = 0.5f * (x2 - x0);
+  const T c2 = x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3;
+  const T c3 = 0.5f * (x3 - x0) + 1.5f * (x1 - x2);
   return ((c3 * t + c2) * t + c1) * t + x1;
+}
+
+// One sound's frames resampled into the bus: interleaved `Channels` samples,
+// read through 32.32 fixed-point positions; the gains ramp by `delta` a frame.
+template <int Channels>
+class Resampler {
+ public:
+  Resampler(const float* samples, size_t frames) : samples_(samples), frames_(frames) {}
+
+  // Adds `count` frames at `position` (advanced) into `out`.
+  template <bool Ramp>
+  void mix(uint64_t& position, uint64_t step, float* out, size_t count, PanMatrix& m, const PanMatrix& delta) const {
+    size_t n = 0;
+    while (n < count) {
+      const uint64_t frame = position >> 32;
+      if (frame >= 1 && frame + 2 < frames_) {
+        // Every neighbour is inside the sound: no checks for as long as that lasts.
+        const uint64_t last = (static_cast<uint64_t>(frames_ - 3) << 32) | 0xffffffffu;
+        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - n, (last - position) / step + 1));
+        const size_t end = n + run;
+        // Four frames at a time: the gathers stay scalar, the rest runs four wide.
+        for (; n + 4 <= end; n += 4) {
+          Int4 fraction;
+          const float* p[4];
+          for (int k = 0; k < 4; ++k) {
+            const uint64_t at = position + static_cast<uint64_t>(k) * step;
+            p[k] = samples_ + ((at >> 32) - 1) * Channels;
+            fraction[k] = static_cast<int32_t>((at & 0xffffffffu) >> 1);
+          }
+          const Float4 t = __builtin_convertvector(fraction, Float4) * 0x1.0p-31f;
+          const Float4 l = interpolate(p, 0, t);
+          const Float4 r = Channels == 2 ? interpolate(p, 1, t) : Float4{};
+          addFour<Ramp>(out + 2 * n, l, r, m, delta);
+          position += 4 * step;
+        }
+        for (; n < end; ++n) {
+          const float* p = samples_ + ((position >> 32) - 1) * Channels;
+          const float t = static_cast<float>(position & 0xffffffffu) * 0x1.0p-32f;
+          const float l = hermite(p[0], p[Channels], p[2 * Channels], p[3 * Channels], t);
+          const float r = Channels == 2 ? hermite(p[1], p[Channels + 1], p[2 * Channels + 1], p[3 * Channels + 1], t) : 0.0f;
+          add<Ramp>(out + 2 * n, l, r, m, delta);
+          position += step;
+        }
+      } else {
+        const auto i = static_cast<int64_t>(frame);
+        const float t = static_cast<float>(position & 0xffffffffu) * 0x1.0p-32f;
+        const float l = hermite(at(i - 1, 0), at(i, 0), at(i + 1, 0), at(i + 2, 0), t);
+        const float r = Channels == 2 ? hermite(at(i - 1, 1), at(i, 1), at(i + 1, 1), at(i + 2, 1), t) : 0.0f;
+        add<Ramp>(out + 2 * n, l, r, m, delta);
+        position += step;
+        ++n;
+      }
+    }
+  }
+
+ private:
+  float at(int64_t frame, int channel) const {
+    return static_cast<uint64_t>(frame) < frames_ ? samples_[static_cast<size_t>(frame) * Channels + channel] : 0.0f;
+  }
+
+  template <bool Ramp>
+  static void add(float* out, float l, float r, PanMatrix& m, const PanMatrix& delta) {
+    out[0] += m.ll * l + m.rl * r;
+    out[1] += m.lr * l + m.rr * r;
+    if constexpr (Ramp) m = {m.ll + delta.ll, m.rl + delta.rl, m.lr + delta.lr, m.rr + delta.rr};
+  }
+
+  // Side `side` of four frames whose first neighbours `p` point at.
+  static Float4 interpolate(const float* const (&p)[4], int side, Float4 t) {
+    Float4 x0, x1, x2, x3;
+    if constexpr (Channels == 1) {
+      // Each frame's four neighbours lie side by side: four loads and a transpose.
+      Float4 rows[4];
+      for (int k = 0; k < 4; ++k) std::memcpy(&rows[k], p[k], sizeof(Float4));
+      const Float4 low01 = shuffle(rows[0], rows[1], Int4{0, 4, 1, 5});
+      const Float4 low23 = shuffle(rows[2], rows[3], Int4{0, 4, 1, 5});
+      const Float4 high01 = shuffle(rows[0], rows[1], Int4{2, 6, 3, 7});
+      const Float4 high23 = shuffle(rows[2], rows[3], Int4{2, 6, 3, 7});
+      x0 = shuffle(low01, low23, Int4{0, 1, 4, 5});
+      x1 = shuffle(low01, low23, Int4{2, 3, 6, 7});
+      x2 = shuffle(high01, high23, Int4{0, 1, 4, 5});
+      x3 = shuffle(high01, high23, Int4{2, 3, 6, 7});
+      return hermite(x0, x1, x2, x3, t);
+    }
+    for (int k = 0; k < 4; ++k) {
+      x0[k] = p[k][side];
+      x1[k] = p[k][Channels + side];
+      x2[k] = p[k][2 * Channels + side];
+      x3[k] = p[k][3 * Channels + side];
+    }
+    return hermite(x0, x1, x2, x3, t);
+  }
+
+  // Four frames of left and right input through the (ramping) matrix into interleaved stereo.
+  template <bool Ramp>
+  static void addFour(float* out, Float4 l, Float4 r, PanMatrix& m, const PanMatrix& delta) {
+    const Float4 steps = {0, 1, 2, 3};
+    const Float4 ll = m.ll + (Ramp ? delta.ll * steps : Float4{});
+    const Float4 rl = m.rl + (Ramp ? delta.rl * steps : Float4{});
+    const Float4 lr = m.lr + (Ramp ? delta.lr * steps : Float4{});
+    const Float4 rr = m.rr + (Ramp ? delta.rr * steps : Float4{});
+    const Float4 left = ll * l + rl * r;
+    const Float4 right = lr * l + rr * r;
+    Float4 first, second;
+    std::memcpy(&first, out, sizeof first);
+    std::memcpy(&second, out + 4, sizeof second);
+    first += Float4{left[0], right[0], left[1], right[1]};
+    second += Float4{left[2], right[2], left[3], right[3]};
+    std::memcpy(out, &first, sizeof first);
+    std::memcpy(out + 4, &second, sizeof second);
+    if constexpr (Ramp) m = {m.ll + 4 * delta.ll, m.rl + 4 * delta.rl, m.lr + 4 * delta.lr, m.rr + 4 * delta.rr};
+  }
+
+  const float* samples_;
+  size_t frames_;
+};
+
+template <int Channels>
+void resample(const PcmBuffer& sound, uint64_t& position, uint64_t step, float* out, size_t count, PanMatrix& m,
+              const PanMatrix& delta) {
+  const Resampler<Channels> resampler(sound.samples().data(), sound.frames());
+  const bool ramp = delta.ll != 0 || delta.rl != 0 || delta.lr != 0 || delta.rr != 0;
+  if (ramp) {
+    resampler.template mix<true>(position, step, out, count, m, delta);
+  } else {
+    resampler.template mix<false>(position, step, out, count, m, delta);
+  }
 }
 
 }  // namespace
@@ -69,6 +204,7 @@ void Mixer::applyCommands() {
         if (Voice* voice = find(command->voice); voice && !voice->stopping) {
           voice->targetGain = std::max(0.0f, finiteOr(command->gain, voice->targetGain));
           voice->targetPan = std::clamp(finiteOr(command->pan, voice->targetPan), -1.0f, 1.0f);
+          voice->panTarget = panMatrix(voice->targetPan, voice->panChannels);
         }
         break;
       case MixerCommand::Kind::Stop:
@@ -154,31 +290,31 @@ void Mixer::mixVoice(Voice& voice, std::span<float> bus, size_t frames) {
     const size_t left = static_cast<size_t>((end - voice.position + voice.step - 1) / voice.step);
     const size_t count = std::min(left, frames - done);
     const int channels = sound->channels();
+    if (channels != voice.panChannels) {
+      voice.panChannels = channels;
+      voice.panNow = panMatrix(voice.pan, channels);
+      voice.panTarget = panMatrix(voice.targetPan, channels);
+    }
     // The gains move linearly from the block's start to its targets.
-    const PanMatrix from = scaled(panMatrix(voice.pan, channels), voice.gain);
-    const PanMatrix to = scaled(panMatrix(voice.targetPan, channels), voice.targetGain);
+    const PanMatrix from = scaled(voice.panNow, voice.gain);
+    const PanMatrix to = scaled(voice.panTarget, voice.targetGain);
     const PanMatrix delta{(to.ll - from.ll) * inverse, (to.rl - from.rl) * inverse, (to.lr - from.lr) * inverse,
                           (to.rr - from.rr) * inverse};
     const auto at = static_cast<float>(done);
     PanMatrix m{from.ll + delta.ll * at, from.rl + delta.rl * at, from.lr + delta.lr * at, from.rr + delta.rr * at};
-    const float* samples = sound->samples().data();
     float* out = bus.data() + done * 2;
     uint64_t position = voice.position;
-    for (size_t i = 0; i < count; ++i) {
-      const auto frame = static_cast<int64_t>(position >> 32);
-      const float t = static_cast<float>(position & 0xffffffffu) * 0x1.0p-32f;
-      const float l = hermite(samples, soundFrames, frame, t, channels, 0);
-      const float r = channels == 2 ? hermite(samples, soundFrames, frame, t, 2, 1) : 0.0f;
-      out[2 * i] += m.ll * l + m.rl * r;
-      out[2 * i + 1] += m.lr * l + m.rr * r;
-      m = {m.ll + delta.ll, m.rl + delta.rl, m.lr + delta.lr, m.rr + delta.rr};
-      position += voice.step;
+    if (channels == 2) {
+      resample<2>(*sound, position, voice.step, out, count, m, delta);
+    } else {
+      resample<1>(*sound, position, voice.step, out, count, m, delta);
     }
     voice.position = position;
     done += count;
   }
   voice.gain = voice.targetGain;
   voice.pan = voice.targetPan;
+  voice.panNow = voice.panTarget;
   if (voice.stopping) voice.active = false;  // faded out over this block
   if (!voice.active) voice.endPending = true;
 }

@@ -74,6 +74,9 @@ class Mixer {
     uint64_t step = 0;
     // Within a block gain and pan move from (gain, pan) to (targetGain, targetPan).
     float gain = 0, targetGain = 0, pan = 0, targetPan = 0;
+    // The pan's matrices for the current sound's channel count (0: not worked out yet).
+    int panChannels = 0;
+    PanMatrix panNow{}, panTarget{};
     bool stopping = false;
   };
 
