@@ -24,7 +24,8 @@ SharedPcm tone(int rate, int channels, double hz) {
 
 void MixSixtyFourVoices(benchmark::State& state) {
   Mixer mixer;
-  const ChannelType channels[] = {ChannelType::Effect, ChannelType::Ambient, ChannelType::Voice, ChannelType::Ui};
+  const ChannelType channels[] = {ChannelType::Effect, ChannelType::Ambient, ChannelType::Voice,
+                                  ChannelType::Ui};
   std::vector<SharedPlan> plans;
   for (int v = 0; v < 64; ++v) {
     auto plan = std::make_shared<VoicePlan>();
@@ -45,8 +46,8 @@ void MixSixtyFourVoices(benchmark::State& state) {
     mixer.render(second);
     benchmark::DoNotOptimize(second.data());
   }
-  state.counters["cpu_fraction"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_fraction"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(MixSixtyFourVoices)->Unit(benchmark::kMillisecond);

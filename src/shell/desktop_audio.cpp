@@ -19,8 +19,8 @@ DesktopAudio::DesktopAudio(const std::optional<std::filesystem::path>& audioOut)
   } else {
     try {
       audio::Mixer& target = *mixer;
-      device_ = std::make_unique<platform::AudioDevice>(target.sampleRate(),
-                                                        [&target](std::span<float> out) { target.render(out); });
+      device_ = std::make_unique<platform::AudioDevice>(
+          target.sampleRate(), [&target](std::span<float> out) { target.render(out); });
       description_ = "device (" + device_->driver() + ")";
       mixer_ = std::move(mixer);
     } catch (const std::runtime_error& e) {

@@ -36,7 +36,8 @@ class DesktopAudio {
   const std::string& description() const { return description_; }
 
   // The sound service over this output for the given content (the silent one without output).
-  std::unique_ptr<audio::SoundService> makeService(audio::AudioContent content, audio::AudioPreferences* preferences);
+  std::unique_ptr<audio::SoundService> makeService(audio::AudioContent content,
+                                                   audio::AudioPreferences* preferences);
 
   // After each display frame: renders that frame's sound into the audio-out file.
   void frameDone();

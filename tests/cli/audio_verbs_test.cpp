@@ -66,7 +66,8 @@ TEST(AudioVerbs, RenderSoundsAsTheGamePlacesThem) {
       {"MenuClick --at 50,58 --view 50,50,1280,720", 1, 0.8, -240.0 / 640},
   };
   for (const Placed& p : placed) {
-    const AudioRun run = runAudio(temp, std::string("play ") + p.arguments + " -o " + (temp / "placed.wav").string());
+    const AudioRun run =
+        runAudio(temp, std::string("play ") + p.arguments + " -o " + (temp / "placed.wav").string());
     ASSERT_EQ(run.exitCode, 0) << p.arguments << ": " << run.output;
     EXPECT_EQ(run.json["played"], p.played) << p.arguments;
     EXPECT_NEAR(run.json["volume"].get<double>(), p.volume, 1e-9) << p.arguments;

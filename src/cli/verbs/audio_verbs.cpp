@@ -87,7 +87,8 @@ struct LoadedAudio {
       : appData(global.dataDir),
         lock(shell::runStartupHousekeeping(appData)),
         content(demo::ContentStart::run(appData, WorkerPool::shared())),
-        service(mixer, audio::audioContentOf(content->engine(), &content->rules().getRules().ini), nullptr, 1) {}
+        service(mixer, audio::audioContentOf(content->engine(), &content->rules().getRules().ini), nullptr,
+                1) {}
 
   shell::AppData appData;
   shell::AppDataLock lock;
@@ -137,7 +138,8 @@ int runPlay(const GlobalOptions& global, const PlayOptions& options) {
   std::optional<audio::SoundView> view;
   if (!options.view.empty()) {
     const std::optional<std::vector<double>> numbers = numbersOf(options.view, 4);
-    if (!numbers || (*numbers)[2] < 0 || (*numbers)[3] < 0) return badInput(options.json, "--view takes RX,RY,W,H");
+    if (!numbers || (*numbers)[2] < 0 || (*numbers)[3] < 0)
+      return badInput(options.json, "--view takes RX,RY,W,H");
     view = audio::SoundView{{(*numbers)[0], (*numbers)[1], 0}, (*numbers)[2], (*numbers)[3]};
   }
   std::optional<audio::ChannelType> channel;
@@ -171,23 +173,26 @@ int runPlay(const GlobalOptions& global, const PlayOptions& options) {
     }
     const double volume = handles.empty() ? 0 : system.volumeOf(handles.front()).value_or(0);
     const double pan = handles.empty() ? 0 : system.panOf(handles.front()).value_or(0);
-    const double seconds = options.seconds > 0 ? options.seconds : spec->loops() ? kLoopSeconds : kLongestSoundSeconds;
+    const double seconds = options.seconds > 0 ? options.seconds
+                           : spec->loops()     ? kLoopSeconds
+                                               : kLongestSoundSeconds;
     const audio::LevelStats levels =
         renderTo(loaded, options.output, seconds, [&] { return options.seconds > 0 || system.anyPlaying(); });
 
-    Json out = {{"spec", spec->name},          {"channel", audio::channelName(playedOn)},
-                {"volume", volume},            {"pan", pan},
-                {"played", handles.size()},    {"peak", levels.peak},
-                {"rms", levels.rms},           {"file", options.output}};
+    Json out = {{"spec", spec->name},       {"channel", audio::channelName(playedOn)},
+                {"volume", volume},         {"pan", pan},
+                {"played", handles.size()}, {"peak", levels.peak},
+                {"rms", levels.rms},        {"file", options.output}};
     out.update(levelsJson(levels, loaded.mixer.sampleRate()));
     if (options.json) {
       std::cout << out.dump() << "\n";
     } else {
-      std::cout << fmt::format("{} on {}: {} of {} played at volume {:.3f}, pan {:.3f}; peak {:.1f} dB, rms {:.1f} dB, "
-                               "{:.2f} s written to {}\n",
-                               spec->name, audio::channelName(playedOn), handles.size(), options.repeat, volume, pan,
-                               audio::decibels(levels.peak), audio::decibels(levels.rms),
-                               static_cast<double>(levels.frames) / loaded.mixer.sampleRate(), options.output);
+      std::cout << fmt::format(
+          "{} on {}: {} of {} played at volume {:.3f}, pan {:.3f}; peak {:.1f} dB, rms {:.1f} dB, "
+          "{:.2f} s written to {}\n",
+          spec->name, audio::channelName(playedOn), handles.size(), options.repeat, volume, pan,
+          audio::decibels(levels.peak), audio::decibels(levels.rms),
+          static_cast<double>(levels.frames) / loaded.mixer.sampleRate(), options.output);
     }
     return kExitOk;
   } catch (const std::exception& e) {
@@ -205,7 +210,8 @@ int runMusic(const GlobalOptions& global, const MusicOptions& options) {
     if (text::equalsIgnoreCase(options.theme, "Normal")) type = audio::PlaylistMode::Normal;
     if (text::equalsIgnoreCase(options.theme, "NormalShuffle")) type = audio::PlaylistMode::NormalShuffle;
     music->play(type);
-    if (!music->isPlaying()) return badInput(options.json, "the theme " + options.theme + " cannot be played");
+    if (!music->isPlaying())
+      return badInput(options.json, "the theme " + options.theme + " cannot be played");
     std::vector<std::string> heard;
     const audio::LevelStats levels = renderTo(loaded, options.output, options.seconds, [&] {
       if (music->currentTheme() && (heard.empty() || heard.back() != *music->currentTheme()))
@@ -233,13 +239,16 @@ void registerAudioVerbs(VerbRegistry& verbs) {
   auto play = std::make_shared<PlayOptions>();
   auto music = std::make_shared<MusicOptions>();
   auto which = std::make_shared<std::string>();
-  CLI::App* audio = verbs.add("audio", "Render the content's sounds and music into WAV files", [&verbs, play, music, which] {
-    return *which == "music" ? runMusic(verbs.global(), *music) : runPlay(verbs.global(), *play);
-  });
+  CLI::App* audio = verbs.add(
+      "audio", "Render the content's sounds and music into WAV files", [&verbs, play, music, which] {
+        return *which == "music" ? runMusic(verbs.global(), *music) : runPlay(verbs.global(), *play);
+      });
   audio->require_subcommand(1);
 
-  CLI::App* playVerb = audio->add_subcommand("play", "Render a sound spec (or a sound key) as the game plays it");
-  playVerb->add_option("spec", play->spec, "The sound spec of the sound INI, or an [AudioVisual] sound key")->required();
+  CLI::App* playVerb =
+      audio->add_subcommand("play", "Render a sound spec (or a sound key) as the game plays it");
+  playVerb->add_option("spec", play->spec, "The sound spec of the sound INI, or an [AudioVisual] sound key")
+      ->required();
   playVerb->add_option("--at", play->at, "Place the sound at map cell RX,RY");
   playVerb->add_option("--view", play->view,
                        "The view: the map cell RX,RY at its centre and its size W,H in screen pixels "
@@ -248,14 +257,18 @@ void registerAudioVerbs(VerbRegistry& verbs) {
       ->check(CLI::Range(1, 64));
   playVerb->add_option("--seconds", play->seconds, "Render this long (default: until the sound ends)")
       ->check(CLI::PositiveNumber);
-  playVerb->add_option("--channel", play->channel, "Play on this mixer channel (default: as the world plays it)");
+  playVerb->add_option("--channel", play->channel,
+                       "Play on this mixer channel (default: as the world plays it)");
   playVerb->add_option("-o,--output", play->output, "The WAV file to write")->required();
   playVerb->add_flag("--json", play->json, "Print the result as one JSON object");
   playVerb->callback([which] { *which = "play"; });
 
-  CLI::App* musicVerb = audio->add_subcommand("music", "Render a music theme (or Normal, NormalShuffle: the playlist)");
-  musicVerb->add_option("theme", music->theme, "A theme of the theme INI, or Normal / NormalShuffle")->required();
-  musicVerb->add_option("--seconds", music->seconds, "Render this long (default 10)")->check(CLI::PositiveNumber);
+  CLI::App* musicVerb =
+      audio->add_subcommand("music", "Render a music theme (or Normal, NormalShuffle: the playlist)");
+  musicVerb->add_option("theme", music->theme, "A theme of the theme INI, or Normal / NormalShuffle")
+      ->required();
+  musicVerb->add_option("--seconds", music->seconds, "Render this long (default 10)")
+      ->check(CLI::PositiveNumber);
   musicVerb->add_option("-o,--output", music->output, "The WAV file to write")->required();
   musicVerb->add_flag("--json", music->json, "Print the result as one JSON object");
   musicVerb->callback([which] { *which = "music"; });

@@ -18,9 +18,9 @@ void registerAudioVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerAudioVerbs,
-    &registerPendingVerbs,
+    &registerShellVerbs,   &registerWindowVerb, &registerInspectVerbs,
+    &registerMixVerbs,     &registerRulesVerbs, &registerDemoVerbs,
+    &registerContentVerbs, &registerAudioVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

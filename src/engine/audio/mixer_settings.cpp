@@ -18,7 +18,8 @@ constexpr std::array<double, kChannelCount> kDefaultVolumes = {0.4, 0.5, 0.3, 0.
 }  // namespace
 
 MixerSettings::MixerSettings() {
-  for (ChannelType channel : kAllChannels) levels_[channelIndex(channel)].volume = kDefaultVolumes[channelIndex(channel)];
+  for (ChannelType channel : kAllChannels)
+    levels_[channelIndex(channel)].volume = kDefaultVolumes[channelIndex(channel)];
 }
 
 void MixerSettings::setVolume(ChannelType channel, double volume) {

@@ -8,7 +8,8 @@ namespace veldrun::audio {
 
 PcmBuffer::PcmBuffer(std::vector<float> samples, int channels, int sampleRate)
     : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
-  if (channels_ < 1 || channels_ > 2) throw Error("A sound needs 1 or 2 channels, not " + std::to_string(channels_));
+  if (channels_ < 1 || channels_ > 2)
+    throw Error("A sound needs 1 or 2 channels, not " + std::to_string(channels_));
   if (sampleRate_ <= 0) throw Error("A sound needs a positive sample rate");
   samples_.resize(frames() * static_cast<size_t>(channels_));  // whole frames only
 }
@@ -38,7 +39,8 @@ SharedPcm pcmFromWav(std::span<const uint8_t> wav) {
     out.resize(chunks.data.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = (static_cast<float>(chunks.data[i]) - 128.0f) / 128.0f;
   }
-  return std::make_shared<const PcmBuffer>(std::move(out), format.channels, static_cast<int>(format.sampleRate));
+  return std::make_shared<const PcmBuffer>(std::move(out), format.channels,
+                                           static_cast<int>(format.sampleRate));
 }
 
 }  // namespace veldrun::audio

@@ -17,14 +17,16 @@ class MemoryPreferences final : public AudioPreferences {
     auto found = values.find(std::string(key));
     return found == values.end() ? std::nullopt : std::optional(found->second);
   }
-  void write(std::string_view key, std::string value) override { values[std::string(key)] = std::move(value); }
+  void write(std::string_view key, std::string value) override {
+    values[std::string(key)] = std::move(value);
+  }
   std::map<std::string, std::string> values;
 };
 
 TEST(MixerSettings, StartsAtTheDefaults) {
   const std::pair<ChannelType, double> defaults[] = {
-      {ChannelType::Master, 0.4}, {ChannelType::CreditTicks, 0.2}, {ChannelType::Music, 0.3},
-      {ChannelType::Ambient, 0.3}, {ChannelType::Effect, 0.5},     {ChannelType::Voice, 0.7},
+      {ChannelType::Master, 0.4},  {ChannelType::CreditTicks, 0.2}, {ChannelType::Music, 0.3},
+      {ChannelType::Ambient, 0.3}, {ChannelType::Effect, 0.5},      {ChannelType::Voice, 0.7},
       {ChannelType::Ui, 0.5},
   };
   const MixerSettings settings;
@@ -39,8 +41,8 @@ TEST(MixerSettings, KeepsVolumesAndMutesThroughThePreferences) {
   MixerSettings settings;
   settings.setVolume(ChannelType::Music, 0.9);
   settings.setMuted(ChannelType::Voice, true);
-  settings.setVolume(ChannelType::Effect, 3);                                        // clamped
-  settings.setVolume(ChannelType::Ui, std::numeric_limits<double>::quiet_NaN());     // ignored
+  settings.setVolume(ChannelType::Effect, 3);                                     // clamped
+  settings.setVolume(ChannelType::Ui, std::numeric_limits<double>::quiet_NaN());  // ignored
   saveMixerSettings(preferences, settings);
   const MixerSettings loaded = loadMixerSettings(preferences);
   EXPECT_EQ(loaded, settings);
@@ -48,7 +50,8 @@ TEST(MixerSettings, KeepsVolumesAndMutesThroughThePreferences) {
   EXPECT_DOUBLE_EQ(loaded.volume(ChannelType::Ui), 0.5);
   EXPECT_EQ(loaded.gain(ChannelType::Voice), 0) << "muted";
   EXPECT_DOUBLE_EQ(loaded.gain(ChannelType::Music), 0.9);
-  EXPECT_EQ(loadMixerSettings(MemoryPreferences()), MixerSettings()) << "nothing stored: the defaults, quietly";
+  EXPECT_EQ(loadMixerSettings(MemoryPreferences()), MixerSettings())
+      << "nothing stored: the defaults, quietly";
 }
 
 TEST(MixerSettings, ReplacesUnreadableValuesByTheDefaults) {

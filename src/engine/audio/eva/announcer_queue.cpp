@@ -12,11 +12,13 @@ bool AnnouncerQueue::push(const Entry& entry, const std::optional<std::string>& 
                   [&](const Entry& e) { return text::equalsIgnoreCase(e.line, entry.line); }))
     return false;
   // After every line that matters as much or more.
-  auto at = std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& e) { return e.priority < entry.priority; });
+  auto at = std::find_if(waiting_.begin(), waiting_.end(),
+                         [&](const Entry& e) { return e.priority < entry.priority; });
   if (waiting_.size() >= kCapacity) {
     if (at == waiting_.end()) return false;
     waiting_.pop_back();
-    at = std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& e) { return e.priority < entry.priority; });
+    at = std::find_if(waiting_.begin(), waiting_.end(),
+                      [&](const Entry& e) { return e.priority < entry.priority; });
   }
   waiting_.insert(at, entry);
   return true;

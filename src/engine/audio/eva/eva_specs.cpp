@@ -2,6 +2,8 @@
 
 #include "common/log.h"
 #include "common/text.h"
+#include "engine/audio/specs/ini_words.h"
+#include "engine/audio/specs/sound_specs.h"
 
 namespace veldrun::audio {
 
@@ -16,44 +18,28 @@ bool isReserved(std::string_view key) {
   return false;
 }
 
-std::vector<std::string> listedNames(const IniSection& list) {
-  std::vector<std::string> names;
-  for (const auto& [key, value] : list.entries()) {
-    if (const auto* name = std::get_if<std::string>(&value); name && !text::trim(*name).empty())
-      names.emplace_back(text::trim(*name));
-  }
-  return names;
-}
-
-SoundPriority priorityOf(std::string_view text) {
-  static constexpr std::pair<std::string_view, SoundPriority> kNames[] = {
-      {"Lowest", SoundPriority::Lowest}, {"Low", SoundPriority::Low},           {"Normal", SoundPriority::Normal},
-      {"High", SoundPriority::High},     {"Critical", SoundPriority::Critical},
-  };
-  for (const auto& [name, priority] : kNames) {
-    if (text::equalsIgnoreCase(name, text::trim(text))) return priority;
-  }
-  return SoundPriority::Normal;
-}
-
 }  // namespace
 
 EvaSpecs::EvaSpecs(const IniFile& evaIni) {
-  if (const IniSection* types = evaIni.getSection("EVATypes")) voiceTags_ = listedNames(*types);
+  if (const IniSection* types = evaIni.getSection("EVATypes")) {
+    for (const auto& [key, value] : types->entries()) {
+      if (const auto* tag = std::get_if<std::string>(&value); tag && !text::trim(*tag).empty())
+        voiceTags_.emplace_back(text::trim(*tag));
+    }
+  }
   const IniSection* list = evaIni.getSection("DialogList");
   if (!list) {
     log::warn("Eva", "Missing [DialogList] section. The announcer will be silent.");
     return;
   }
-  for (const std::string& name : listedNames(*list)) {
-    const IniSection* section = evaIni.getSection(name);
-    if (!section) {
-      log::warn("Eva", "Missing announcer section [{}]", name);
-      continue;
-    }
+  const auto missing = [](const std::string& name) {
+    log::warn("Eva", "Missing announcer section [{}]", name);
+  };
+  for (const IniSection* section : listedSections(evaIni, *list, missing)) {
+    const std::string& name = section->name();
     EvaLine line;
     line.name = name;
-    line.priority = priorityOf(section->getString("Priority"));
+    line.priority = soundPriorityNamed(section->getString("Priority")).value_or(SoundPriority::Normal);
     line.interrupts = text::equalsIgnoreCase(text::trim(section->getString("Type")), "Interrupt");
     line.text = section->getString("Text");
     for (const auto& [key, value] : section->entries()) {

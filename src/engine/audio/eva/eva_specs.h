@@ -15,8 +15,8 @@ namespace veldrun::audio {
 struct EvaLine {
   std::string name;
   SoundPriority priority = SoundPriority::Normal;
-  bool interrupts = false;  // Type=Interrupt: cuts the current line off
-  std::string text;         // a string label
+  bool interrupts = false;                 // Type=Interrupt: cuts the current line off
+  std::string text;                        // a string label
   CaseInsensitiveMap<std::string> voices;  // voice tag -> WAV name (".wav" included)
 };
 

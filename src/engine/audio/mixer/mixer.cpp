@@ -54,7 +54,8 @@ class Resampler {
 
   // Adds `count` frames at `position` (advanced) into `out`.
   template <bool Ramp>
-  void mix(uint64_t& position, uint64_t step, float* out, size_t count, PanMatrix& m, const PanMatrix& delta) const {
+  void mix(uint64_t& position, uint64_t step, float* out, size_t count, PanMatrix& m,
+           const PanMatrix& delta) const {
     size_t n = 0;
     while (n < count) {
       const uint64_t frame = position >> 32;
@@ -82,7 +83,9 @@ class Resampler {
           const float* p = samples_ + ((position >> 32) - 1) * Channels;
           const float t = static_cast<float>(position & 0xffffffffu) * 0x1.0p-32f;
           const float l = hermite(p[0], p[Channels], p[2 * Channels], p[3 * Channels], t);
-          const float r = Channels == 2 ? hermite(p[1], p[Channels + 1], p[2 * Channels + 1], p[3 * Channels + 1], t) : 0.0f;
+          const float r = Channels == 2
+                              ? hermite(p[1], p[Channels + 1], p[2 * Channels + 1], p[3 * Channels + 1], t)
+                              : 0.0f;
           add<Ramp>(out + 2 * n, l, r, m, delta);
           position += step;
         }
@@ -100,7 +103,8 @@ class Resampler {
 
  private:
   float at(int64_t frame, int channel) const {
-    return static_cast<uint64_t>(frame) < frames_ ? samples_[static_cast<size_t>(frame) * Channels + channel] : 0.0f;
+    return static_cast<uint64_t>(frame) < frames_ ? samples_[static_cast<size_t>(frame) * Channels + channel]
+                                                  : 0.0f;
   }
 
   template <bool Ramp>
@@ -153,7 +157,8 @@ class Resampler {
     second += Float4{left[2], right[2], left[3], right[3]};
     std::memcpy(out, &first, sizeof first);
     std::memcpy(out + 4, &second, sizeof second);
-    if constexpr (Ramp) m = {m.ll + 4 * delta.ll, m.rl + 4 * delta.rl, m.lr + 4 * delta.lr, m.rr + 4 * delta.rr};
+    if constexpr (Ramp)
+      m = {m.ll + 4 * delta.ll, m.rl + 4 * delta.rl, m.lr + 4 * delta.lr, m.rr + 4 * delta.rr};
   }
 
   const float* samples_;
@@ -161,8 +166,8 @@ class Resampler {
 };
 
 template <int Channels>
-void resample(const PcmBuffer& sound, uint64_t& position, uint64_t step, float* out, size_t count, PanMatrix& m,
-              const PanMatrix& delta) {
+void resample(const PcmBuffer& sound, uint64_t& position, uint64_t step, float* out, size_t count,
+              PanMatrix& m, const PanMatrix& delta) {
   const Resampler<Channels> resampler(sound.samples().data(), sound.frames());
   const bool ramp = delta.ll != 0 || delta.rl != 0 || delta.lr != 0 || delta.rr != 0;
   if (ramp) {
@@ -228,7 +233,8 @@ void Mixer::applyCommands() {
 }
 
 void Mixer::start(const MixerCommand& command) {
-  auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active && !v.endPending; });
+  auto free =
+      std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active && !v.endPending; });
   if (free == voices_.end() || !command.plan || !command.plan->hasSound()) {
     // Nothing to play, or no room: the voice ends at once.
     events_.push({command.voice});
@@ -298,10 +304,11 @@ void Mixer::mixVoice(Voice& voice, std::span<float> bus, size_t frames) {
     // The gains move linearly from the block's start to its targets.
     const PanMatrix from = scaled(voice.panNow, voice.gain);
     const PanMatrix to = scaled(voice.panTarget, voice.targetGain);
-    const PanMatrix delta{(to.ll - from.ll) * inverse, (to.rl - from.rl) * inverse, (to.lr - from.lr) * inverse,
-                          (to.rr - from.rr) * inverse};
+    const PanMatrix delta{(to.ll - from.ll) * inverse, (to.rl - from.rl) * inverse,
+                          (to.lr - from.lr) * inverse, (to.rr - from.rr) * inverse};
     const auto at = static_cast<float>(done);
-    PanMatrix m{from.ll + delta.ll * at, from.rl + delta.rl * at, from.lr + delta.lr * at, from.rr + delta.rr * at};
+    PanMatrix m{from.ll + delta.ll * at, from.rl + delta.rl * at, from.lr + delta.lr * at,
+                from.rr + delta.rr * at};
     float* out = bus.data() + done * 2;
     uint64_t position = voice.position;
     if (channels == 2) {
@@ -327,7 +334,8 @@ void Mixer::reportEnds() {
 
 void Mixer::renderBlock(std::span<float> out) {
   const size_t frames = out.size() / 2;
-  for (auto& bus : buses_) std::fill(bus.begin(), bus.begin() + static_cast<std::ptrdiff_t>(frames * 2), 0.0f);
+  for (auto& bus : buses_)
+    std::fill(bus.begin(), bus.begin() + static_cast<std::ptrdiff_t>(frames * 2), 0.0f);
   for (Voice& voice : voices_) {
     if (voice.active) mixVoice(voice, buses_[channelIndex(voice.channel)], frames);
   }

@@ -25,11 +25,11 @@ namespace veldrun::audio {
 struct MixerCommand {
   enum class Kind : uint8_t { Start, Update, Stop, ChannelGains, ResetMusic };
   Kind kind = Kind::Start;
-  uint32_t voice = 0;  // ResetMusic: the generation of the music that follows
+  uint32_t voice = 0;               // ResetMusic: the generation of the music that follows
   const VoicePlan* plan = nullptr;  // Start: kept alive by the sender until the voice ends
   ChannelType channel = ChannelType::Effect;
-  float gain = 1;  // Start, Update
-  float pan = 0;   // Start, Update
+  float gain = 1;                                   // Start, Update
+  float pan = 0;                                    // Start, Update
   std::array<float, kChannelCount> channelGains{};  // ChannelGains (Master included)
 };
 

@@ -5,7 +5,8 @@
 
 namespace veldrun::audio {
 
-StreamRing::StreamRing(size_t capacityFrames) : capacity_(std::bit_ceil(std::max<size_t>(capacityFrames, 2))) {
+StreamRing::StreamRing(size_t capacityFrames)
+    : capacity_(std::bit_ceil(std::max<size_t>(capacityFrames, 2))) {
   samples_.resize(capacity_ * 2);
 }
 

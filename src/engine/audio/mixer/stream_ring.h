@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,10 @@ class StreamRing {
   // Adds up to out.size()/2 frames into `out` (scaled by `gain`); returns the frames read.
   size_t readAdd(std::span<float> out, float gain);
   void discardReadable();
+
+  // Frames ever written and ever read (or discarded): where a stream is in time.
+  uint64_t framesWritten() const { return tail_.load(std::memory_order_acquire); }
+  uint64_t framesRead() const { return head_.load(std::memory_order_acquire); }
 
  private:
   std::vector<float> samples_;

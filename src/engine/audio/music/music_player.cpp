@@ -24,20 +24,26 @@ std::vector<std::string> namesOf(const std::vector<const ThemeSpec*>& themes) {
 
 bool sameType(const MusicType& a, const MusicType& b) {
   if (a.index() != b.index()) return false;
-  if (const auto* name = std::get_if<std::string>(&a)) return text::equalsIgnoreCase(*name, std::get<std::string>(b));
+  if (const auto* name = std::get_if<std::string>(&a))
+    return text::equalsIgnoreCase(*name, std::get<std::string>(b));
   return std::get<PlaylistMode>(a) == std::get<PlaylistMode>(b);
 }
 
 }  // namespace
 
-MusicPlayer::MusicPlayer(Mixer& mixer, const ThemeSpecs& themes, std::shared_ptr<const GameDirectory> musicFolder,
-                         MusicOptions options, uint64_t seed)
-    : mixer_(mixer), themes_(themes), folder_(std::move(musicFolder)), options_(std::move(options)), random_(seed) {}
+MusicPlayer::MusicPlayer(Mixer& mixer, const ThemeSpecs& themes,
+                         std::shared_ptr<const GameDirectory> musicFolder, MusicOptions options,
+                         uint64_t seed)
+    : mixer_(mixer),
+      themes_(themes),
+      folder_(std::move(musicFolder)),
+      options_(std::move(options)),
+      random_(seed) {}
 
 MusicPlayer::~MusicPlayer() = default;
 
 void MusicPlayer::play(const MusicType& type) {
-  if (playing_ && sameType(*playing_, type) && current_) return;
+  if (playing_ && sameType(*playing_, type) && decoding_) return;
   if (const auto* name = std::get_if<std::string>(&type)) {
     playing_ = type;
     if (!themes_.find(*name)) {
@@ -69,7 +75,7 @@ void MusicPlayer::setShuffleMode(bool shuffle) {
 
 void MusicPlayer::setRepeatMode(bool repeat) {
   options_.repeat = repeat;
-  options_.repeatTheme = repeat && current_ ? *current_ : "";
+  options_.repeatTheme = repeat ? currentTheme().value_or(decoding_.value_or("")) : "";
 }
 
 bool MusicPlayer::selectPlaylistItem(std::string_view theme) {
@@ -96,7 +102,8 @@ bool MusicPlayer::open(const ThemeSpec& theme) {
 
 void MusicPlayer::start(std::optional<std::string> theme, bool inPlaylist, bool cutOff) {
   decoder_.reset();
-  current_.reset();
+  decoding_.reset();
+  const uint64_t startFrame = mixer_.music().framesWritten();
   framesOfTheme_ = 0;
   if (cutOff) {
     // What the ring holds of the previous theme is dropped first.
@@ -107,7 +114,8 @@ void MusicPlayer::start(std::optional<std::string> theme, bool inPlaylist, bool 
   const size_t attempts = inPlaylist ? playlist_.entries().size() : 1;
   for (size_t attempt = 0; theme && attempt < attempts; ++attempt) {
     if (const ThemeSpec* spec = themes_.find(*theme); spec && open(*spec)) {
-      current_ = spec->name;
+      decoding_ = spec->name;
+      timeline_.push_back({startFrame, spec->name});
       if (options_.repeat && inPlaylist) options_.repeatTheme = spec->name;
       return;
     }
@@ -115,6 +123,7 @@ void MusicPlayer::start(std::optional<std::string> theme, bool inPlaylist, bool 
     playlist_.advance(false);
     theme = playlist_.current();
   }
+  timeline_.push_back({startFrame, ""});
   if (inPlaylist) log::warn("Music", "No theme of the playlist can be played; the music stops");
 }
 
@@ -126,7 +135,8 @@ void MusicPlayer::onThemeEnded() {
   // Themes that play nothing end the music after one pass instead of spinning.
   if (!again || silentEnds_ >= std::max<size_t>(1, playlist_.entries().size())) {
     decoder_.reset();
-    current_.reset();
+    decoding_.reset();
+    timeline_.push_back({mixer_.music().framesWritten(), ""});
     return;
   }
   if (named) {
@@ -143,7 +153,8 @@ void MusicPlayer::feed() {
   const PanMatrix centre = panMatrix(0, channels);
   std::vector<int16_t> decoded(kFeedFrames * static_cast<size_t>(channels));
   std::vector<float> stereo(kFeedFrames * 2);
-  while (decoder_ && ring.writableFrames() >= kFeedFrames) {
+  const auto ahead = static_cast<size_t>(kAheadSeconds * mixer_.sampleRate());
+  while (decoder_ && ring.writableFrames() >= kFeedFrames && ring.readableFrames() < ahead) {
     const size_t frames = decoder_->read(decoded);
     for (size_t i = 0; i < frames; ++i) {
       const float l = static_cast<float>(decoded[i * static_cast<size_t>(channels)]) / 32768.0f;
@@ -157,7 +168,20 @@ void MusicPlayer::feed() {
   }
 }
 
+std::optional<std::string> MusicPlayer::currentTheme() const {
+  const uint64_t heard = mixer_.music().framesRead();
+  const Start* now = nullptr;
+  for (const Start& start : timeline_) {
+    if (start.frame <= heard) now = &start;
+  }
+  if (!now || now->theme.empty()) return std::nullopt;
+  return now->theme;
+}
+
 void MusicPlayer::update() {
+  // Starts behind the one heard now are history.
+  const uint64_t heard = mixer_.music().framesRead();
+  while (timeline_.size() >= 2 && timeline_[1].frame <= heard) timeline_.pop_front();
   if (!resetSent_) resetSent_ = mixer_.send({.kind = MixerCommand::Kind::ResetMusic, .voice = generation_});
   // Nothing is written until the mixer has dropped the previous theme's frames.
   if (!resetSent_ || mixer_.musicGeneration() != generation_) return;

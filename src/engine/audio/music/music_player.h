@@ -4,6 +4,7 @@
 // shuffle and repeat options; a named theme (INTRO, SCORE, ...) plays alone.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ using MusicType = std::variant<PlaylistMode, std::string>;
 
 class MusicPlayer {
  public:
+  static constexpr double kAheadSeconds = 0.5;
+
   MusicPlayer(Mixer& mixer, const ThemeSpecs& themes, std::shared_ptr<const GameDirectory> musicFolder,
               MusicOptions options, uint64_t seed = 3);
   ~MusicPlayer();
@@ -44,12 +47,13 @@ class MusicPlayer {
 
   const MusicOptions& options() const { return options_; }
   const Playlist& playlist() const { return playlist_; }
-  // The theme being decoded (and so, give or take the ring, heard).
-  const std::optional<std::string>& currentTheme() const { return current_; }
-  bool isPlaying() const { return current_.has_value(); }
+  // The theme heard now (the decoder runs a little ahead of it).
+  std::optional<std::string> currentTheme() const;
+  // A theme is being decoded or still heard.
+  bool isPlaying() const { return decoding_.has_value() || currentTheme().has_value(); }
 
-  // Once a frame (and before each block of an offline render): keeps the ring
-  // filled and moves on when a theme ends.
+  // Once a frame (and before each block of an offline render): keeps about
+  // kAheadSeconds decoded ahead and moves on when a theme ends.
   void update();
 
  private:
@@ -68,7 +72,13 @@ class MusicPlayer {
   AudioRandom random_;
   std::optional<MusicType> playing_;
   Playlist playlist_;
-  std::optional<std::string> current_;
+  std::optional<std::string> decoding_;
+  // Where each theme starts in the ring's frames (an empty name: silence from there).
+  struct Start {
+    uint64_t frame;
+    std::string theme;
+  };
+  std::deque<Start> timeline_;
   std::unique_ptr<AudioStreamDecoder> decoder_;
   uint32_t generation_ = 0;
   bool resetSent_ = true;

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/text.h"
+#include "engine/audio/specs/ini_words.h"
 
 namespace veldrun::audio {
 
@@ -15,17 +16,13 @@ ThemeSpecs::ThemeSpecs(const IniFile& themeIni) {
     log::warn("Music", "[Themes] section missing. Music will not be played.");
     return;
   }
-  for (const auto& [key, value] : list->entries()) {
-    const auto* listed = std::get_if<std::string>(&value);
-    const std::string name(listed ? text::trim(*listed) : std::string_view());
-    if (name.empty()) continue;
-    const IniSection* section = themeIni.getSection(name);
-    if (!section) {
-      log::warn("Music", "Music section [{}] not found. Skipping.", name);
-      continue;
-    }
-    themes_.insertOrAssign(name, ThemeSpec{name, section->getString("Name"), section->getString("Sound"),
-                                           section->getBool("Normal", true), section->getBool("Repeat", false)});
+  const auto missing = [](const std::string& name) {
+    log::warn("Music", "Music section [{}] not found. Skipping.", name);
+  };
+  for (const IniSection* section : listedSections(themeIni, *list, missing)) {
+    themes_.insertOrAssign(section->name(),
+                           ThemeSpec{section->name(), section->getString("Name"), section->getString("Sound"),
+                                     section->getBool("Normal", true), section->getBool("Repeat", false)});
   }
 }
 

@@ -31,8 +31,8 @@ class LevelMeter {
 double decibels(double level);
 
 struct OfflineRenderSteps {
-  std::function<void()> beforeBlock;             // updates the audio system and music
-  std::function<bool()> keepGoing;               // asked after each block; empty: always
+  std::function<void()> beforeBlock;                 // updates the audio system and music
+  std::function<bool()> keepGoing;                   // asked after each block; empty: always
   std::function<void(std::span<const float>)> sink;  // each rendered block
 };
 

@@ -35,7 +35,8 @@ WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate)
     : path_(path), out_(path, std::ios::binary | std::ios::trunc), sampleRate_(sampleRate) {
   if (!out_) throw IOError("File \"" + path.string() + "\" could not be created");
   const std::vector<uint8_t> placeholder = header(sampleRate_, 0);
-  out_.write(reinterpret_cast<const char*>(placeholder.data()), static_cast<std::streamsize>(placeholder.size()));
+  out_.write(reinterpret_cast<const char*>(placeholder.data()),
+             static_cast<std::streamsize>(placeholder.size()));
 }
 
 WavWriter::~WavWriter() {

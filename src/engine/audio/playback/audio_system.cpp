@@ -25,12 +25,14 @@ AudioSystem::AudioSystem(Mixer& mixer, SoundBufferCache& buffers, uint64_t seed,
 }
 
 AudioSystem::Instance* AudioSystem::find(SoundHandle handle) {
-  auto it = std::find_if(instances_.begin(), instances_.end(), [&](const Instance& i) { return i.handle == handle; });
+  auto it = std::find_if(instances_.begin(), instances_.end(),
+                         [&](const Instance& i) { return i.handle == handle; });
   return it == instances_.end() ? nullptr : &*it;
 }
 
 const AudioSystem::Instance* AudioSystem::find(SoundHandle handle) const {
-  auto it = std::find_if(instances_.begin(), instances_.end(), [&](const Instance& i) { return i.handle == handle; });
+  auto it = std::find_if(instances_.begin(), instances_.end(),
+                         [&](const Instance& i) { return i.handle == handle; });
   return it == instances_.end() ? nullptr : &*it;
 }
 
@@ -58,8 +60,8 @@ void AudioSystem::setMixerSettings(const MixerSettings& settings) {
 }
 
 size_t AudioSystem::mixedVoices() const {
-  return static_cast<size_t>(
-      std::count_if(instances_.begin(), instances_.end(), [](const Instance& i) { return i.voice != 0 && !i.stopping; }));
+  return static_cast<size_t>(std::count_if(instances_.begin(), instances_.end(),
+                                           [](const Instance& i) { return i.voice != 0 && !i.stopping; }));
 }
 
 size_t AudioSystem::instancesOf(std::string_view spec) const {

@@ -31,7 +31,8 @@ struct Parts {
 Parts partsOf(const SoundSpec& spec) {
   const size_t count = spec.sounds.size();
   Parts parts;
-  if (spec.hasControl(kControlAttack)) parts.attack = std::min<size_t>(static_cast<size_t>(spec.attack), count);
+  if (spec.hasControl(kControlAttack))
+    parts.attack = std::min<size_t>(static_cast<size_t>(spec.attack), count);
   if (spec.hasControl(kControlDecay))
     parts.decay = std::min<size_t>(static_cast<size_t>(spec.decay), count - parts.attack);
   return parts;
@@ -79,8 +80,8 @@ double drawVolumeVariation(const SoundSpec& spec, AudioRandom& random) {
   return std::isfinite(variation) ? std::max(0.0, variation) : 1;
 }
 
-SharedPlan buildVoicePlan(const SoundSpec& spec, int loopCount, AudioRandom& random, const SoundLookup& lookup,
-                          int outputRate) {
+SharedPlan buildVoicePlan(const SoundSpec& spec, int loopCount, AudioRandom& random,
+                          const SoundLookup& lookup, int outputRate) {
   if (spec.sounds.empty()) return nullptr;
   auto plan = std::make_shared<VoicePlan>();
   plan->rate = drawPitch(spec, random);

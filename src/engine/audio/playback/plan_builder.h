@@ -26,7 +26,7 @@ using SoundLookup = std::function<SharedPcm(std::string_view name)>;
 
 // The plan of one play, or null when none of its sounds is available. Missing
 // sounds are left out of sequences.
-SharedPlan buildVoicePlan(const SoundSpec& spec, int loopCount, AudioRandom& random, const SoundLookup& lookup,
-                          int outputRate);
+SharedPlan buildVoicePlan(const SoundSpec& spec, int loopCount, AudioRandom& random,
+                          const SoundLookup& lookup, int outputRate);
 
 }  // namespace veldrun::audio

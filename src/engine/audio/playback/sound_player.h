@@ -15,10 +15,10 @@ using SoundHandle = uint32_t;
 
 struct PlayOptions {
   ChannelType channel = ChannelType::Effect;
-  double volume = 1;          // gain of this play (0..1 and above)
-  double pan = 0;             // -1 left .. 1 right
+  double volume = 1;                        // gain of this play (0..1 and above)
+  double pan = 0;                           // -1 left .. 1 right
   std::optional<int> limit = std::nullopt;  // most instances of the spec at once
-  int loopCount = 0;          // 0 once, kLoopForever, or N rounds
+  int loopCount = 0;                        // 0 once, kLoopForever, or N rounds
 };
 
 class SoundPlayer {
@@ -35,7 +35,9 @@ class SoundPlayer {
 // Plays nothing, and every handle has ended.
 class SilentSoundPlayer final : public SoundPlayer {
  public:
-  std::optional<SoundHandle> playWithOptions(const SoundSpec&, const PlayOptions&) override { return std::nullopt; }
+  std::optional<SoundHandle> playWithOptions(const SoundSpec&, const PlayOptions&) override {
+    return std::nullopt;
+  }
   void setVolume(SoundHandle, double) override {}
   void setPan(SoundHandle, double) override {}
   void stop(SoundHandle) override {}

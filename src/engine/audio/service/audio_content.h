@@ -24,7 +24,7 @@ struct AudioContent {
   IniFile themeIni;
   const VirtualFileSystem* files = nullptr;
   std::shared_ptr<const GameDirectory> musicFolder;  // null: no music
-  IniSection audioVisual;  // sound key -> spec name
+  IniSection audioVisual;                            // sound key -> spec name
 };
 
 // The content of the engine's mounted installation (edition variants merged);

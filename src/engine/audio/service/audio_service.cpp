@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "engine/audio/music/music_options.h"
+#include "engine/audio/specs/sound_preflight.h"
 
 namespace veldrun::audio {
 
@@ -27,6 +28,7 @@ AudioService::AudioService(Mixer& mixer, AudioContent content, AudioPreferences*
       system_(mixer, buffers_, seed),
       announcer_(system_, evaLines_, evaLines_.voiceTags().empty() ? "" : evaLines_.voiceTags().front()) {
   if (preferences_) system_.setMixerSettings(loadMixerSettings(*preferences_));
+  if (content_.files) checkSoundFiles(specs_, *content_.files);
   if (content_.musicFolder) {
     music_ = std::make_unique<MusicPlayer>(mixer, themes_, content_.musicFolder,
                                            preferences_ ? loadMusicOptions(*preferences_) : MusicOptions(),

@@ -46,4 +46,20 @@ std::vector<double> iniNumbers(const IniSection& section, std::string_view key) 
   return numbers;
 }
 
+std::vector<const IniSection*> listedSections(const IniFile& ini, const IniSection& list,
+                                              const std::function<void(const std::string& name)>& missing) {
+  std::vector<const IniSection*> sections;
+  for (const auto& [key, value] : list.entries()) {
+    const auto* listed = std::get_if<std::string>(&value);
+    const std::string name(listed ? text::trim(*listed) : std::string_view());
+    if (name.empty()) continue;
+    if (const IniSection* section = ini.getSection(name)) {
+      sections.push_back(section);
+    } else {
+      missing(name);
+    }
+  }
+  return sections;
+}
+
 }  // namespace veldrun::audio

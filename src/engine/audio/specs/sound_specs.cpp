@@ -65,11 +65,9 @@ uint32_t readFlags(const IniSection& section, std::string_view key,
 std::optional<SoundPriority> readPriority(const IniSection& section) {
   const std::string text(text::trim(section.getString("Priority")));
   if (text.empty()) return std::nullopt;
-  for (const auto& [name, priority] : kPriorityNames) {
-    if (text::equalsIgnoreCase(name, text)) return priority;
-  }
-  log::warn("Sound", "Unknown Priority \"{}\" in sound [{}]", text, section.name());
-  return std::nullopt;
+  const std::optional<SoundPriority> priority = soundPriorityNamed(text);
+  if (!priority) log::warn("Sound", "Unknown Priority \"{}\" in sound [{}]", text, section.name());
+  return priority;
 }
 
 // "min max" (or one number for both), in order.
@@ -125,6 +123,13 @@ std::vector<std::string> readSounds(const IniSection& section) {
 }
 
 }  // namespace
+
+std::optional<SoundPriority> soundPriorityNamed(std::string_view name) {
+  for (const auto& [known, priority] : kPriorityNames) {
+    if (text::equalsIgnoreCase(known, text::trim(name))) return priority;
+  }
+  return std::nullopt;
+}
 
 SoundDefaults readSoundDefaults(const IniSection& section) {
   SoundDefaults result;
@@ -194,17 +199,11 @@ SoundSpecs::SoundSpecs(const IniFile& soundIni) {
     return;
   }
   const SoundDefaults defaults = readSoundDefaults(*defaultsSection);
-  for (const auto& [key, value] : list->entries()) {
-    const auto* text = std::get_if<std::string>(&value);
-    const std::string name(text ? text::trim(*text) : std::string_view());
-    if (name.empty()) continue;
-    const IniSection* section = soundIni.getSection(name);
-    if (!section) {
-      log::warn("Sound", "Missing sound section [{}]", name);
-      continue;
-    }
-    specs_.insertOrAssign(name, readSoundSpec(*section, defaults));
-  }
+  const auto missing = [](const std::string& name) {
+    log::warn("Sound", "Missing sound section [{}]", name);
+  };
+  for (const IniSection* section : listedSections(soundIni, *list, missing))
+    specs_.insertOrAssign(section->name(), readSoundSpec(*section, defaults));
 }
 
 }  // namespace veldrun::audio

@@ -25,6 +25,9 @@ class SoundSpecs {
   CaseInsensitiveMap<SoundSpec> specs_;
 };
 
+// Lowest, Low, Normal, High, Critical (any case); nothing for another name.
+std::optional<SoundPriority> soundPriorityNamed(std::string_view name);
+
 // [Defaults]: the values a section leaves out, and the placement (Screen,
 // Local or Global: the first the defaults name) added to a section naming none.
 struct SoundDefaults {

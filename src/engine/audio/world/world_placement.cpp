@@ -36,7 +36,8 @@ double localFactor(double range, double cells) {
 }  // namespace
 
 ScreenPoint screenPointOf(WorldPoint point) {
-  return {(point.rx - point.ry) * kHalfCellWidth, (point.rx + point.ry) * kHalfCellHeight - point.z * kLevelHeight};
+  return {(point.rx - point.ry) * kHalfCellWidth,
+          (point.rx + point.ry) * kHalfCellHeight - point.z * kLevelHeight};
 }
 
 SoundPlacement placeWorldSound(const SoundSpec& spec, const PlacementInput& input) {
@@ -52,7 +53,8 @@ SoundPlacement placeWorldSound(const SoundSpec& spec, const PlacementInput& inpu
   const SoundView& view = *input.view;
   const WorldPoint position = input.position.value_or(view.centre);
   const bool finite = std::isfinite(position.rx) && std::isfinite(position.ry) && std::isfinite(position.z) &&
-                      std::isfinite(view.centre.rx) && std::isfinite(view.centre.ry) && std::isfinite(view.centre.z);
+                      std::isfinite(view.centre.rx) && std::isfinite(view.centre.ry) &&
+                      std::isfinite(view.centre.z);
   if (!finite) {
     placement.volume = 0;
     return placement;

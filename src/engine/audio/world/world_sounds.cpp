@@ -11,8 +11,12 @@ namespace veldrun::audio {
 namespace {
 
 constexpr std::array<std::string_view, 6> kExploredOnlyKeys = {
-    "BuildingSlam",          "SellSound",           "BuildingGarrisonedSound", "BuildingRepairedSound",
-    "SpySatActivationSound", "SpySatDeactivationSound",
+    "BuildingSlam",
+    "SellSound",
+    "BuildingGarrisonedSound",
+    "BuildingRepairedSound",
+    "SpySatActivationSound",
+    "SpySatDeactivationSound",
 };
 
 bool sameView(const std::optional<SoundView>& a, const std::optional<SoundView>& b) {
@@ -30,8 +34,9 @@ bool isSilentWhenUnexplored(std::string_view soundKey) {
 }
 
 ChannelType worldChannelOf(const SoundSpec& spec) {
-  return spec.hasControl(kControlAmbient) || text::startsWithIgnoreCase(spec.name, "_Amb_") ? ChannelType::Ambient
-                                                                                              : ChannelType::Effect;
+  return spec.hasControl(kControlAmbient) || text::startsWithIgnoreCase(spec.name, "_Amb_")
+             ? ChannelType::Ambient
+             : ChannelType::Effect;
 }
 
 WorldSounds::WorldSounds(SoundPlayer& player, const SoundScene& scene, uint64_t seed)
@@ -44,7 +49,8 @@ WorldSounds::~WorldSounds() {
 double WorldSounds::baseVolume(const Instance& instance) const {
   const SoundSpec& spec = *instance.spec;
   const bool otherPlayers = spec.hasType(kSoundGlobal) && instance.request.player != scene_.localPlayer();
-  double volume = (otherPlayers ? spec.minVolume : spec.volume) / 100 * instance.request.gain * instance.variation;
+  double volume =
+      (otherPlayers ? spec.minVolume : spec.volume) / 100 * instance.request.gain * instance.variation;
   if (instance.looping) volume *= instance.request.loopGain;
   return volume;
 }
@@ -53,9 +59,10 @@ SoundPlacement WorldSounds::place(const Instance& instance, const std::optional<
   const EffectRequest& request = instance.request;
   std::optional<WorldPoint> position = request.anchor.point;
   if (request.anchor.objectId) position = scene_.objectPosition(*request.anchor.objectId);
-  SoundPlacement placement =
-      placeWorldSound(*instance.spec, {.baseVolume = baseVolume(instance), .position = position, .view = view});
-  if (request.needsExplored && !instance.spec->hasType(kSoundGlobal) && position && !scene_.isExplored(*position))
+  SoundPlacement placement = placeWorldSound(
+      *instance.spec, {.baseVolume = baseVolume(instance), .position = position, .view = view});
+  if (request.needsExplored && !instance.spec->hasType(kSoundGlobal) && position &&
+      !scene_.isExplored(*position))
     placement.volume = 0;
   return placement;
 }
@@ -68,19 +75,20 @@ std::optional<SoundHandle> WorldSounds::playEffect(const SoundSpec& spec, const 
   SoundPlacement placement = place(instance, view);
   if (instance.looping) {
     // A loop over its limit among the heard ones starts silent.
-    const size_t heard = static_cast<size_t>(std::count_if(instances_.begin(), instances_.end(), [&](const Instance& i) {
-      return i.spec == &spec && place(i, view).volume > 0;
-    }));
+    const size_t heard =
+        static_cast<size_t>(std::count_if(instances_.begin(), instances_.end(), [&](const Instance& i) {
+          return i.spec == &spec && place(i, view).volume > 0;
+        }));
     if (spec.limit && heard >= static_cast<size_t>(*spec.limit)) placement.volume = 0;
   } else if (placement.volume <= 0) {
     return std::nullopt;
   }
-  const std::optional<SoundHandle> handle = player_.playWithOptions(
-      spec, {.channel = worldChannelOf(spec),
-             .volume = placement.volume,
-             .pan = placement.pan,
-             .limit = instance.looping ? std::nullopt : spec.limit,
-             .loopCount = instance.looping ? spec.loop.value_or(kLoopForever) : 0});
+  const std::optional<SoundHandle> handle =
+      player_.playWithOptions(spec, {.channel = worldChannelOf(spec),
+                                     .volume = placement.volume,
+                                     .pan = placement.pan,
+                                     .limit = instance.looping ? std::nullopt : spec.limit,
+                                     .loopCount = instance.looping ? spec.loop.value_or(kLoopForever) : 0});
   if (!handle) return std::nullopt;
   instance.handle = *handle;
   instances_.push_back(instance);

@@ -35,10 +35,10 @@ struct SoundAnchor {
 
 struct EffectRequest {
   SoundAnchor anchor;
-  int player = -1;              // whose sound it is
+  int player = -1;  // whose sound it is
   double gain = 1;
-  double loopGain = 1;          // on top of gain, for looping sounds
-  bool needsExplored = false;   // silent over cells the local player has not explored (unless Global)
+  double loopGain = 1;         // on top of gain, for looping sounds
+  bool needsExplored = false;  // silent over cells the local player has not explored (unless Global)
 };
 
 // Sound keys whose sound is silent over unexplored cells.

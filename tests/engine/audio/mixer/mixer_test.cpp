@@ -65,13 +65,10 @@ TEST(Mixer, PansWithEqualPower) {
   };
   const float h = static_cast<float>(std::numbers::sqrt2 / 2);
   const Case cases[] = {
-      {0, 1, {h, 0, h, 0}},
-      {-1, 1, {1, 0, 0, 0}},
-      {1, 1, {0, 0, 1, 0}},
-      {0, 2, {1, 0, 0, 1}},           // stereo at the centre keeps its sides
-      {-1, 2, {1, 1, 0, 0}},          // hard left: the right side folds into the left
-      {1, 2, {0, 0, 1, 1}},
-      {std::numeric_limits<double>::quiet_NaN(), 1, {h, 0, h, 0}},
+      {0, 1, {h, 0, h, 0}},  {-1, 1, {1, 0, 0, 0}},
+      {1, 1, {0, 0, 1, 0}},  {0, 2, {1, 0, 0, 1}},  // stereo at the centre keeps its sides
+      {-1, 2, {1, 1, 0, 0}},                        // hard left: the right side folds into the left
+      {1, 2, {0, 0, 1, 1}},  {std::numeric_limits<double>::quiet_NaN(), 1, {h, 0, h, 0}},
       {7, 1, {0, 0, 1, 0}},
   };
   for (const Case& c : cases) {
@@ -106,7 +103,8 @@ TEST(Mixer, ScalesByTheSoundChannelAndMasterGains) {
 TEST(Mixer, ResamplesToTheOutputRateAndPitch) {
   // A 441 Hz sine at 22050 Hz, played at double speed: 882 Hz at 44100 Hz, half as long.
   std::vector<float> sine(22050);
-  for (size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 441 * i / 22050.0));
+  for (size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 441 * i / 22050.0));
   auto plan = std::make_shared<VoicePlan>();
   plan->segments.push_back({std::make_shared<const PcmBuffer>(sine, 1, 22050), 0});
   plan->rate = 2;
@@ -185,7 +183,8 @@ TEST(Mixer, CompressesOnlyTheEffectChannelAndOnlyAboveTheThreshold) {
     float expected;  // once the compressor has settled
   };
   const float loud = 0.9f;
-  const float compressed = Compressor::kThreshold * std::pow(loud / Compressor::kThreshold, 1 / Compressor::kRatio);
+  const float compressed =
+      Compressor::kThreshold * std::pow(loud / Compressor::kThreshold, 1 / Compressor::kRatio);
   const Case cases[] = {
       {ChannelType::Effect, 0.4f, 0.4f},
       {ChannelType::Effect, loud, compressed},

@@ -56,9 +56,10 @@ class DemoSounds : public ::testing::Test {
   }
 
   void SetUp() override {
-    vfs_.addArchive(makeAudioBagArchive(VirtualFile::fromBytes(fileNamed(*files_, "audio.bag").bytes, "audio.bag"),
-                                        VirtualFile::fromBytes(fileNamed(*files_, "audio.idx").bytes, "audio.idx")),
-                    "audio.bag");
+    vfs_.addArchive(
+        makeAudioBagArchive(VirtualFile::fromBytes(fileNamed(*files_, "audio.bag").bytes, "audio.bag"),
+                            VirtualFile::fromBytes(fileNamed(*files_, "audio.idx").bytes, "audio.idx")),
+        "audio.bag");
     AudioContent content;
     content.soundIni = IniFile(textOf(fileNamed(*files_, "sound.ini")));
     content.evaIni = IniFile(textOf(fileNamed(*files_, "eva.ini")));
@@ -71,10 +72,11 @@ class DemoSounds : public ::testing::Test {
   // Renders until every sound ended (or `seconds`), keeping the stereo output.
   std::vector<float> render(double seconds, bool untilQuiet) {
     std::vector<float> out;
-    renderOffline(mixer_, static_cast<uint64_t>(seconds * mixer_.sampleRate()),
-                  {.beforeBlock = [this] { service_->update(0); },
-                   .keepGoing = [&] { return !untilQuiet || service_->system().anyPlaying(); },
-                   .sink = [&](std::span<const float> block) { out.insert(out.end(), block.begin(), block.end()); }});
+    renderOffline(
+        mixer_, static_cast<uint64_t>(seconds * mixer_.sampleRate()),
+        {.beforeBlock = [this] { service_->update(0); },
+         .keepGoing = [&] { return !untilQuiet || service_->system().anyPlaying(); },
+         .sink = [&](std::span<const float> block) { out.insert(out.end(), block.begin(), block.end()); }});
     return out;
   }
 
@@ -101,8 +103,10 @@ TEST_F(DemoSounds, PlayAtTheSpecAndChannelVolumes) {
   };
   // A click, a weapon report, a stored-as-ADPCM voice, an explosion and the announcer's channel.
   const Case cases[] = {
-      {"MenuClick", ChannelType::Ui},       {"CannonReport", ChannelType::Effect},
-      {"AlliedSoldierSelect", ChannelType::Voice}, {"ExplosionLarge", ChannelType::Effect},
+      {"MenuClick", ChannelType::Ui},
+      {"CannonReport", ChannelType::Effect},
+      {"AlliedSoldierSelect", ChannelType::Voice},
+      {"ExplosionLarge", ChannelType::Effect},
       {"UnitCreated", ChannelType::CreditTicks},
   };
   const MixerSettings mixer;
@@ -115,7 +119,8 @@ TEST_F(DemoSounds, PlayAtTheSpecAndChannelVolumes) {
     const double expected = rmsOf(source) * spec->volume / 100 * mixer.gain(c.channel) *
                             mixer.gain(ChannelType::Master) * kCentre;
     // Over the sound's own length at the output rate (twice the source's frames).
-    const std::vector<float> heard(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(out.size(), source.size() * 4)));
+    const std::vector<float> heard(
+        out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(out.size(), source.size() * 4)));
     EXPECT_NEAR(decibels(rmsOf(heard, 2, 0)), decibels(expected), 0.5) << c.spec;
     EXPECT_NEAR(rmsOf(heard, 2, 0), rmsOf(heard, 2, 1), 1e-6) << c.spec << ": centred";
     LevelMeter meter;

@@ -102,8 +102,11 @@ TEST(AudioSystem, MutedOrOutvoicedLoopsGoOnAsVirtualVoices) {
   EXPECT_EQ(f.system.mixedVoices(), 0u);
   f.system.setVolume(*loop, 0.5);
   EXPECT_FALSE(f.system.isVirtual(*loop));
-  const auto muted = f.system.playWithOptions(hum, {.channel = ChannelType::Ambient, .volume = 0, .pan = 0,
-                                                    .limit = std::nullopt, .loopCount = kLoopForever});
+  const auto muted = f.system.playWithOptions(hum, {.channel = ChannelType::Ambient,
+                                                    .volume = 0,
+                                                    .pan = 0,
+                                                    .limit = std::nullopt,
+                                                    .loopCount = kLoopForever});
   ASSERT_TRUE(muted);
   EXPECT_TRUE(f.system.isVirtual(*muted)) << "a loop started silent waits as a virtual voice";
 }
@@ -128,8 +131,9 @@ TEST(SoundBufferCache, EvictsTheOldestByCountAndBytesWhileBuffersInUseStayAlive)
   SoundBufferCache cache(
       [&](std::string_view name) -> SharedPcm {
         ++loads;
-        return name == "gone.wav" ? nullptr
-                                  : std::make_shared<const PcmBuffer>(std::vector<float>(100, 0.1f), 1, 22050);
+        return name == "gone.wav"
+                   ? nullptr
+                   : std::make_shared<const PcmBuffer>(std::vector<float>(100, 0.1f), 1, 22050);
       },
       100, 1 << 20);
   const SharedPcm first = cache.get("s0.wav");
@@ -147,8 +151,11 @@ TEST(SoundBufferCache, EvictsTheOldestByCountAndBytesWhileBuffersInUseStayAlive)
   cache.get("gone.wav");
   EXPECT_EQ(loads, 102) << "a missing sound is looked for once";
 
-  SoundBufferCache small([](std::string_view) { return std::make_shared<const PcmBuffer>(std::vector<float>(256, 0), 1, 22050); },
-                         100, 3 * 256 * sizeof(float));
+  SoundBufferCache small(
+      [](std::string_view) {
+        return std::make_shared<const PcmBuffer>(std::vector<float>(256, 0), 1, 22050);
+      },
+      100, 3 * 256 * sizeof(float));
   for (int i = 0; i < 5; ++i) small.get("b" + std::to_string(i) + ".wav");
   EXPECT_EQ(small.size(), 3u) << "the byte cap holds three";
   EXPECT_LE(small.bytes(), 3 * 256 * sizeof(float));

@@ -20,7 +20,8 @@ SharedPcm lookup(std::string_view name) {
 
 std::string lettersOf(const VoicePlan& plan) {
   std::string letters;
-  for (const PlanSegment& segment : plan.segments) letters += static_cast<char>('a' + segment.sound->frames() - 1);
+  for (const PlanSegment& segment : plan.segments)
+    letters += static_cast<char>('a' + segment.sound->frames() - 1);
   return letters;
 }
 
@@ -65,7 +66,8 @@ TEST(PlanBuilder, BuildsAttackMiddleDecaySequencesAndLoops) {
   EXPECT_EQ(looped->rounds, 3);
   EXPECT_EQ(looped->roundPauseFrames.front(), 40u);
 
-  const SharedPlan hum = buildVoicePlan(specWith({"c.wav"}, kControlLoop), kLoopForever, random, lookup, kRate);
+  const SharedPlan hum =
+      buildVoicePlan(specWith({"c.wav"}, kControlLoop), kLoopForever, random, lookup, kRate);
   EXPECT_EQ(lettersOf(*hum), "c");
   EXPECT_EQ(hum->rounds, VoicePlan::kForever);
   EXPECT_TRUE(hum->roundPauseFrames.empty()) << "a single looping sound repeats without a gap";

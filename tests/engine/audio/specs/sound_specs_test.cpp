@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/log.h"
+#include "engine/audio/specs/sound_preflight.h"
 #include "engine/audio/specs/sound_specs.h"
+#include "engine/data/vfs/mem_archive.h"
+#include "engine/data/vfs/virtual_file_system.h"
 
 namespace veldrun::audio {
 namespace {
@@ -51,7 +54,8 @@ TEST(SoundSpecs, TakesWhatASectionLeavesOutFromTheDefaults) {
   EXPECT_EQ(spec.priority, SoundPriority::Low);
   // No placement named: the defaults' first of Screen, Local, Global is added.
   EXPECT_EQ(spec.type, kSoundNormal | kSoundScreen);
-  EXPECT_EQ(readOne("Sounds=a\n").type, kSoundNormal | kSoundScreen | kSoundLocal) << "no Type: the defaults'";
+  EXPECT_EQ(readOne("Sounds=a\n").type, kSoundNormal | kSoundScreen | kSoundLocal)
+      << "no Type: the defaults'";
 }
 
 TEST(SoundSpecs, SplitsSoundLinesAndStopsAtAControlAssignment) {
@@ -110,7 +114,8 @@ TEST(SoundSpecs, WarnsAndHoldsNothingWithoutTheirSections) {
     size_t specs;
   };
   const Case cases[] = {
-      {"[SoundList]\n0=A\n[A]\nSounds=a\n", "Missing sound [Defaults] section. Sounds will not be played.", 0},
+      {"[SoundList]\n0=A\n[A]\nSounds=a\n", "Missing sound [Defaults] section. Sounds will not be played.",
+       0},
       {"[Defaults]\n[A]\nSounds=a\n", "Missing sound [SoundList] section. Sounds will not be played.", 0},
       {"[Defaults]\n[SoundList]\n0=A\n1=Gone\n[A]\nSounds=a\n", "Missing sound section [Gone]", 1},
   };
@@ -120,6 +125,18 @@ TEST(SoundSpecs, WarnsAndHoldsNothingWithoutTheirSections) {
     EXPECT_EQ(specs.size(), c.specs) << c.ini;
     EXPECT_TRUE(log.contains(c.message)) << c.ini;
   }
+}
+
+TEST(SoundPreflight, NamesEachReferencedFileThatIsMissingOnce) {
+  const SoundSpecs specs(IniFile(std::string(kDefaults) +
+                                 "[SoundList]\n0=A\n1=B\n[A]\nSounds=here gone\n[B]\nSounds=GONE other\n"));
+  auto archive = std::make_shared<MemArchive>();
+  archive->addFile(VirtualFile::fromBytes(std::string_view("RIFF"), "here.wav"));
+  VirtualFileSystem files;
+  files.addArchive(archive, "sounds.mix");
+  LogCapture log;
+  EXPECT_EQ(checkSoundFiles(specs, files), (std::vector<std::string>{"gone.wav", "other.wav"}));
+  EXPECT_TRUE(log.contains("2 referenced WAV file(s) are unavailable"));
 }
 
 }  // namespace

@@ -52,25 +52,28 @@ const double kReach = 10 * std::numbers::sqrt2;
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorldPlacement,
     ::testing::Values(
-        PlacementCase{"unlimited range at 100 cells is heard in full", kSoundLocal, -2, awayAlongRx(100), kView, 0.8, 0},
+        PlacementCase{"unlimited range at 100 cells is heard in full", kSoundLocal, -2, awayAlongRx(100),
+                      kView, 0.8, 0},
         PlacementCase{"range 0 is silent even at the centre", kSoundLocal, 0, awayAlongRx(0), kView, 0, 0},
         PlacementCase{"local at the centre is heard in full", kSoundLocal, 10, awayAlongRx(0), kView, 0.8, 0},
-        PlacementCase{"local exactly at range x sqrt 2 is silent", kSoundLocal, 10, awayAlongRx(kReach), kView, 0, 0},
-        PlacementCase{"local beyond its reach is silent", kSoundLocal, 10, awayAlongRx(kReach + 5), kView, 0, 0},
-        PlacementCase{"local at half its reach keeps three quarters", kSoundLocal, 10, awayAlongRx(kReach / 2), kView,
-                      0.8 * 0.75, 0},
+        PlacementCase{"local exactly at range x sqrt 2 is silent", kSoundLocal, 10, awayAlongRx(kReach),
+                      kView, 0, 0},
+        PlacementCase{"local beyond its reach is silent", kSoundLocal, 10, awayAlongRx(kReach + 5), kView, 0,
+                      0},
+        PlacementCase{"local at half its reach keeps three quarters", kSoundLocal, 10,
+                      awayAlongRx(kReach / 2), kView, 0.8 * 0.75, 0},
         PlacementCase{"local without a view is silent", kSoundLocal, 10, awayAlongRx(0), std::nullopt, 0, 0},
         // One cell along rx is 30 pixels right; the half width is 640 pixels.
         PlacementCase{"screen sound right of centre pans right", kSoundScreen, 10, awayAlongRx(8), kView, 0.8,
                       240.0 / 640},
-        PlacementCase{"screen sound left of centre pans left", kSoundScreen, 10, WorldPoint{50, 58, 0}, kView, 0.8,
-                      -240.0 / 640},
+        PlacementCase{"screen sound left of centre pans left", kSoundScreen, 10, WorldPoint{50, 58, 0}, kView,
+                      0.8, -240.0 / 640},
         PlacementCase{"global sound far right pans fully right and is not faded", kSoundGlobal, 10,
                       awayAlongRx(100), kView, 0.8, 1},
         // 64 cells along rx: 1920 px right (1280 outside the view's edge) and 960 px down (600 outside);
         // the fade distance is (1280 + 720) / 6 = 333.3 px, so this is far beyond it.
-        PlacementCase{"screen sound far outside the view fades out", kSoundScreen, 10, awayAlongRx(64), kView, 0,
-                      1},
+        PlacementCase{"screen sound far outside the view fades out", kSoundScreen, 10, awayAlongRx(64), kView,
+                      0, 1},
         PlacementCase{"a view of no size gives pan 0 and no fade", kSoundScreen, 10, awayAlongRx(64),
                       SoundView{{50, 50, 0}, 0, 0}, 0.8, 0},
         PlacementCase{"a non-finite place is silent", kSoundScreen, 10,
@@ -83,8 +86,8 @@ TEST(WorldPlacement, ScreenFadeFallsLinearlyOutsideTheView) {
   const double fade = (1280.0 + 720.0) / 6;
   for (double beyond : {0.0, fade / 4, fade / 2, fade}) {
     const double cells = (360 + beyond) / 30;  // rx and ry each move this many cells
-    const SoundPlacement placement =
-        placeWorldSound(screen, {.baseVolume = 1, .position = WorldPoint{50 + cells, 50 + cells, 0}, .view = kView});
+    const SoundPlacement placement = placeWorldSound(
+        screen, {.baseVolume = 1, .position = WorldPoint{50 + cells, 50 + cells, 0}, .view = kView});
     EXPECT_NEAR(placement.volume, 1 - beyond / fade, 1e-9) << beyond << " px beyond the edge";
   }
 }

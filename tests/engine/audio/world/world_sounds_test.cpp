@@ -105,7 +105,8 @@ TEST(WorldSounds, FollowsObjectsAndStopsWhenTheyLeave) {
   f.world.update(0);
   f.scene.objects[7] = {200, 50, 0};
   f.world.update(10);
-  EXPECT_DOUBLE_EQ(f.player.plays.at(handle).volume, 0.5) << "no update before the interval while the view stands";
+  EXPECT_DOUBLE_EQ(f.player.plays.at(handle).volume, 0.5)
+      << "no update before the interval while the view stands";
   f.world.update(10 + WorldSounds::kUpdateIntervalMs);
   EXPECT_EQ(f.player.plays.at(handle).volume, 0) << "out of range now";
 

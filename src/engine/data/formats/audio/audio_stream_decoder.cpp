@@ -66,7 +66,8 @@ void check(int result, const char* what) {
 }  // namespace
 
 struct AudioStreamDecoder::State {
-  explicit State(VirtualFile source) : file(std::move(source)), reader{file.getBytes().data(), file.getBytes().size()} {}
+  explicit State(VirtualFile source)
+      : file(std::move(source)), reader{file.getBytes().data(), file.getBytes().size()} {}
 
   VirtualFile file;
   MemoryReader reader;
@@ -106,7 +107,8 @@ struct AudioStreamDecoder::State {
     check(stream, "No audio stream");
     codec.reset(avcodec_alloc_context3(decoder));
     if (!codec) throw AudioDecodeError("Out of memory");
-    check(avcodec_parameters_to_context(codec.get(), context->streams[stream]->codecpar), "Bad codec parameters");
+    check(avcodec_parameters_to_context(codec.get(), context->streams[stream]->codecpar),
+          "Bad codec parameters");
     check(avcodec_open2(codec.get(), decoder, nullptr), "Could not open the decoder");
     if (codec->sample_rate <= 0) throw AudioDecodeError("No sample rate");
     channels = std::clamp(codec->ch_layout.nb_channels, 1, 2);
@@ -128,8 +130,9 @@ struct AudioStreamDecoder::State {
     if (capacity <= 0) return;
     pending.resize(static_cast<size_t>(capacity) * static_cast<size_t>(channels));
     auto* out = reinterpret_cast<uint8_t*>(pending.data());
-    const int got = swr_convert(resampler.get(), &out, capacity,
-                                decoded ? const_cast<const uint8_t**>(decoded->extended_data) : nullptr, inSamples);
+    const int got =
+        swr_convert(resampler.get(), &out, capacity,
+                    decoded ? const_cast<const uint8_t**>(decoded->extended_data) : nullptr, inSamples);
     pending.resize(static_cast<size_t>(std::max(got, 0)) * static_cast<size_t>(channels));
     pendingAt = 0;
   }
@@ -189,7 +192,8 @@ size_t AudioStreamDecoder::read(std::span<int16_t> out) {
   while (written < wanted) {
     if (s.pendingAt >= s.pending.size() && !s.refill()) break;
     const size_t n = std::min(wanted - written, s.pending.size() - s.pendingAt);
-    std::copy_n(s.pending.begin() + static_cast<std::ptrdiff_t>(s.pendingAt), n, out.begin() + static_cast<std::ptrdiff_t>(written));
+    std::copy_n(s.pending.begin() + static_cast<std::ptrdiff_t>(s.pendingAt), n,
+                out.begin() + static_cast<std::ptrdiff_t>(written));
     s.pendingAt += n;
     written += n;
   }

@@ -18,7 +18,8 @@ PcmAudio Mp3File::decode() const {
   constexpr size_t kChunkFrames = 16384;
   while (audio.samples.size() < kMaxDecodedSamples) {
     const size_t start = audio.samples.size();
-    audio.samples.resize(std::min(start + kChunkFrames * static_cast<size_t>(audio.channels), kMaxDecodedSamples));
+    audio.samples.resize(
+        std::min(start + kChunkFrames * static_cast<size_t>(audio.channels), kMaxDecodedSamples));
     const size_t frames = decoder.read(std::span(audio.samples).subspan(start));
     audio.samples.resize(start + frames * static_cast<size_t>(audio.channels));
     if (frames == 0) break;
