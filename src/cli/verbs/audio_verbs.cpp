@@ -11,7 +11,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "common/worker_pool.h"
-#include "demo/install/content_start.h"
+#include "engine/app/startup/content_start.h"
 #include "engine/audio/offline/offline_render.h"
 #include "engine/audio/offline/wav_writer.h"
 #include "engine/audio/service/audio_service.h"
@@ -86,13 +86,13 @@ struct LoadedAudio {
   explicit LoadedAudio(const GlobalOptions& global)
       : appData(global.dataDir),
         lock(shell::runStartupHousekeeping(appData)),
-        content(demo::ContentStart::run(appData, WorkerPool::shared())),
+        content(app::ContentStart::run(appData, WorkerPool::shared())),
         service(mixer, audio::audioContentOf(content->engine(), &content->rules().getRules().ini), nullptr,
                 1) {}
 
   shell::AppData appData;
   shell::AppDataLock lock;
-  std::unique_ptr<demo::ContentStart> content;
+  std::unique_ptr<app::ContentStart> content;
   audio::Mixer mixer;
   audio::AudioService service;
 };
