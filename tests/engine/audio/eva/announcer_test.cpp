@@ -2,6 +2,8 @@
 // queue's order.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "common/log.h"
 #include "engine/audio/eva/announcer.h"
 #include "engine/audio/fake_sound_player.h"
@@ -45,12 +47,12 @@ TEST(AnnouncerQueue, OrdersByPriorityThenArrivalDropsRepeatsAndStaleNews) {
   EXPECT_FALSE(queue.next(10 + AnnouncerQueue::kMaxWaitMs)) << "C waited too long";
 
   for (size_t i = 0; i < AnnouncerQueue::kCapacity; ++i)
-    EXPECT_TRUE(queue.push({"N" + std::to_string(i), SoundPriority::Normal, 0}, std::nullopt));
+    EXPECT_TRUE(queue.push({fmt::format("N{}", i), SoundPriority::Normal, 0}, std::nullopt));
   EXPECT_FALSE(queue.push({"Late", SoundPriority::Low, 0}, std::nullopt)) << "full of more important lines";
   EXPECT_TRUE(queue.push({"Urgent", SoundPriority::Critical, 0}, std::nullopt));
   EXPECT_EQ(queue.waiting().size(), AnnouncerQueue::kCapacity);
   EXPECT_EQ(queue.waiting().front().line, "Urgent");
-  EXPECT_EQ(queue.waiting().back().line, "N" + std::to_string(AnnouncerQueue::kCapacity - 2))
+  EXPECT_EQ(queue.waiting().back().line, fmt::format("N{}", AnnouncerQueue::kCapacity - 2))
       << "the newest of the least important made room";
 }
 

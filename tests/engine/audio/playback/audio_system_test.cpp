@@ -3,6 +3,8 @@
 // alive while they play.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <set>
 
 #include "engine/audio/offline/offline_render.h"
@@ -137,7 +139,7 @@ TEST(SoundBufferCache, EvictsTheOldestByCountAndBytesWhileBuffersInUseStayAlive)
       },
       100, 1 << 20);
   const SharedPcm first = cache.get("s0.wav");
-  for (int i = 1; i < 100; ++i) cache.get("s" + std::to_string(i) + ".wav");
+  for (int i = 1; i < 100; ++i) cache.get(fmt::format("s{}.wav", i));
   EXPECT_TRUE(cache.holds("S0.WAV"));
   EXPECT_EQ(loads, 100);
   cache.get("s100.wav");
@@ -156,7 +158,7 @@ TEST(SoundBufferCache, EvictsTheOldestByCountAndBytesWhileBuffersInUseStayAlive)
         return std::make_shared<const PcmBuffer>(std::vector<float>(256, 0), 1, 22050);
       },
       100, 3 * 256 * sizeof(float));
-  for (int i = 0; i < 5; ++i) small.get("b" + std::to_string(i) + ".wav");
+  for (int i = 0; i < 5; ++i) small.get(fmt::format("b{}.wav", i));
   EXPECT_EQ(small.size(), 3u) << "the byte cap holds three";
   EXPECT_LE(small.bytes(), 3 * 256 * sizeof(float));
   EXPECT_TRUE(small.holds("b4.wav"));
