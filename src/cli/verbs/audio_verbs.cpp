@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "common/worker_pool.h"
+#include "engine/app/prefs/audio_prefs.h"
 #include "engine/app/startup/content_start.h"
 #include "engine/audio/offline/offline_render.h"
 #include "engine/audio/offline/wav_writer.h"
