@@ -21,7 +21,8 @@ int runCommandLine(int argc, char** argv) {
   app.set_version_flag("--version", std::string(kApplicationVersion));
   GlobalOptions global;
   app.add_option("--data-dir", global.dataDir, "Application-data folder (default: $XDG_DATA_HOME/veldrun)");
-  app.add_option("--log-level", global.logLevel, "Least level logged: debug, info, warn or error")
+  app.add_option("--log-level", global.logLevel,
+                 "Least level logged: debug, info, warn (the default) or error")
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
   app.require_subcommand(0, 1);
   app.fallthrough();

@@ -13,7 +13,9 @@ inline constexpr int kExitUsage = 2;
 // Options every verb sees.
 struct GlobalOptions {
   std::string dataDir;  // application-data root; empty means the default
-  std::string logLevel = "info";
+  // Warnings and errors by default: the engine's info lines (mounting and
+  // the like) are for whoever asks with --log-level info.
+  std::string logLevel = "warn";
 };
 
 int runCommandLine(int argc, char** argv);

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/bridge/game_res_seeder.h"
 #include "engine/data/map_list/map_list.h"
 #include "engine/data/strings/strings.h"
@@ -24,7 +22,7 @@ namespace veldrun {
 class WorkerPool;
 }
 
-namespace veldrun::demo {
+namespace veldrun::app {
 
 // The folder, inside the application-data folder, the demo content is written to.
 inline constexpr const char* kDemoContentFolder = "demo-content";
@@ -64,8 +62,4 @@ class ContentStart {
   ContentStartReport report_;
 };
 
-// What loaded: the report, the archives mounted, objects per kind, the game
-// modes, and every map with its title, player count and modes.
-nlohmann::ordered_json contentSummary(ContentStart& content);
-
-}  // namespace veldrun::demo
+}  // namespace veldrun::app

@@ -1,4 +1,4 @@
-#include "demo/install/content_start.h"
+#include "engine/app/startup/content_start.h"
 
 #include <filesystem>
 
@@ -23,7 +23,7 @@
 #include "shell/import_status.h"
 #include "shell/scheme/resource_schemes.h"
 
-namespace veldrun::demo {
+namespace veldrun::app {
 
 namespace {
 
@@ -57,9 +57,9 @@ class StartupHost final : public bridge::BridgeHost {
 
 // Writes the demo folder unless it holds this version already.
 bool ensureDemoFolder(const std::filesystem::path& folder, WorkerPool& pool) {
-  if (demoContentVersionIn(folder) == kDemoContentVersion) return false;
+  if (demo::demoContentVersionIn(folder) == demo::kDemoContentVersion) return false;
   log::info("Content", "Generating the demo content in {}", folder.string());
-  writeDemoFolder(generateDemoContent(pool), folder);
+  demo::writeDemoFolder(demo::generateDemoContent(pool), folder);
   return true;
 }
 
@@ -68,8 +68,10 @@ bool ensureDemoFolder(const std::filesystem::path& folder, WorkerPool& pool) {
 // the user's own game is kept and no demo folder is written for it.
 void ensureImport(const shell::AppData& appData, WorkerPool& pool, ContentStartReport& report) {
   const shell::ImportStatus status = shell::readImportStatus(appData);
-  report.importedDemoVersion = status.gameResources ? demoContentVersionIn(appData.gameResourceRoot()) : 0;
-  const bool olderDemo = report.importedDemoVersion > 0 && report.importedDemoVersion != kDemoContentVersion;
+  report.importedDemoVersion =
+      status.gameResources ? demo::demoContentVersionIn(appData.gameResourceRoot()) : 0;
+  const bool olderDemo =
+      report.importedDemoVersion > 0 && report.importedDemoVersion != demo::kDemoContentVersion;
   if (status.gameResources && !olderDemo) {
     report.importedFiles = status.gameResources->fileCount;
     report.importedBytes = status.gameResources->totalBytes;
@@ -82,7 +84,7 @@ void ensureImport(const shell::AppData& appData, WorkerPool& pool, ContentStartR
   if (!result || !result->ok)
     throw Error(result ? result->error : "The game import command is not available");
   report.demoImported = true;
-  report.importedDemoVersion = kDemoContentVersion;
+  report.importedDemoVersion = demo::kDemoContentVersion;
   report.importedFiles = result->value["fileCount"].get<uint64_t>();
   report.importedBytes = result->value["totalBytes"].get<uint64_t>();
 }
@@ -151,53 +153,4 @@ std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, W
   return content;
 }
 
-nlohmann::ordered_json contentSummary(ContentStart& content) {
-  using Json = nlohmann::ordered_json;
-  const ContentStartReport& report = content.report();
-  const rules::Rules all(content.rules().getRules().ini.clone());
-  Json objects = {
-      {"buildings", all.buildingTypes.size()},    {"infantry", all.infantryTypes.size()},
-      {"vehicles", all.vehicleTypes.size()},      {"aircraft", all.aircraftTypes.size()},
-      {"terrain", all.terrainTypes.size()},       {"overlays", all.overlayTypes.size()},
-      {"smudges", all.smudgeTypes.size()},        {"animations", all.animationTypes.size()},
-      {"weapons", all.weaponTypes.size()},        {"warheads", all.warheadTypes.size()},
-      {"sides", all.sideRegistry.sides().size()}, {"countries", all.countryRules.size()},
-  };
-  Json modes = Json::array();
-  for (const rules::GameMode& mode : content.rules().getMpModes().getAll())
-    modes.push_back(
-        {{"id", mode.id}, {"name", content.strings().get(mode.label)}, {"rules", mode.rulesOverride}});
-  Json maps = Json::array();
-  for (const MapManifest& map : content.maps().getAll()) {
-    Json mapModes = Json::array();
-    for (int id : map.gameModes) mapModes.push_back(id);
-    maps.push_back({{"file", map.fileName},
-                    {"title", map.getFullMapTitle(content.strings())},
-                    {"players", map.maxSlots},
-                    {"gameModes", mapModes}});
-  }
-  return {
-      {"demoContent",
-       {{"folder", report.demoFolder},
-        {"version", kDemoContentVersion},
-        {"generated", report.demoGenerated}}},
-      {"import",
-       {{"demoVersion", report.importedDemoVersion},
-        {"importedNow", report.demoImported},
-        {"files", report.importedFiles},
-        {"bytes", report.importedBytes}}},
-      {"seed",
-       {{"files", report.seed.files},
-        {"bytes", report.seed.bytes},
-        {"written", report.seed.written},
-        {"alreadySeeded", report.seed.alreadySeeded}}},
-      {"profile", report.profile},
-      {"contentIdentity", content.rules().getContentIdentity()},
-      {"archives", content.engine().vfs().listArchives()},
-      {"objects", objects},
-      {"gameModes", modes},
-      {"maps", maps},
-  };
-}
-
-}  // namespace veldrun::demo
+}  // namespace veldrun::app
