@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <stdexcept>
 
@@ -77,15 +76,7 @@ WindowSize Window::drawableSize() const {
 }
 
 GlContextInfo Window::context() const {
-  GlContextInfo info;
-  glGetIntegerv(GL_MAJOR_VERSION, &info.major);
-  glGetIntegerv(GL_MINOR_VERSION, &info.minor);
-  GLint mask = 0;
-  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
-  info.core = (mask & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
-  if (const GLubyte* renderer = glGetString(GL_RENDERER))
-    info.renderer = reinterpret_cast<const char*>(renderer);
-  return info;
+  return currentGlContextInfo();
 }
 
 bool Window::pumpEvents() {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/gl_context_info.h"
+
 namespace veldrun::platform {
 
 struct WindowSettings {
@@ -21,13 +23,6 @@ struct WindowSize {
   int width = 0;
   int height = 0;
   bool operator==(const WindowSize&) const = default;
-};
-
-struct GlContextInfo {
-  int major = 0;
-  int minor = 0;
-  bool core = false;
-  std::string renderer;
 };
 
 class Window {

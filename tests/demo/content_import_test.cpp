@@ -1,6 +1,5 @@
-// How the demo content is imported: once, never over the user's own game,
-// again when an older demo is imported; through the engine's own importer
-// (music and splash image taken out); and from the command line.
+// How the demo folder imports: through the engine's own importer (music and
+// splash image taken out), and from the command line.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -11,69 +10,21 @@
 #include "common/log.h"
 #include "common/worker_pool.h"
 #include "demo/generator.h"
-#include "demo/install/content_start.h"
+#include "engine/data/mix/mix_file.h"
+#include "engine/data/mix/mix_hash.h"
 #include "engine/data/vfs/game_res_mount.h"
 #include "engine/rules/content/engine_content_source.h"
 #include "engine/rules/content/rules_content.h"
 #include "engine/storage/game_res_importer.h"
 #include "engine/storage/real_file_system_dir.h"
-#include "shell/command_dispatcher.h"
-#include "shell/startup_housekeeping.h"
 #include "support/process.h"
+#include "support/test_files.h"
 #include "support/test_paths.h"
 
 namespace veldrun::demo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A copy of the demo folder whose marker says `marker` (none when empty).
-fs::path copyOfDemo(const fs::path& demo, const fs::path& to, const std::string& marker) {
-  fs::create_directories(to);
-  for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
-    if (entry.path().filename() != kDemoMarkerFile) fs::copy_file(entry.path(), to / entry.path().filename());
-  }
-  if (!marker.empty()) std::ofstream(to / std::string(kDemoMarkerFile)) << marker;
-  return to;
-}
-
-void importGame(const shell::AppData& appData, const fs::path& folder) {
-  const shell::CommandDispatcher commands(appData, WorkerPool::shared());
-  const std::optional<shell::CommandResult> result =
-      commands.invoke(shell::kImportGameDirectoryCommand, {{"sourcePath", folder.string()}});
-  ASSERT_TRUE(result && result->ok) << (result ? result->error : "no command");
-}
-
-TEST(DemoContentStart, ImportsTheDemoOnceAndNeverOverTheUsersGame) {
-  testing::TempDir data;
-  const shell::AppData appData(data.path().string());
-  const shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
-  const fs::path elsewhere = data.path() / "generated";
-  writeDemoFolder(generateDemoContent(WorkerPool::shared()), elsewhere);
-
-  // An import without the marker is the user's own game: it is kept and
-  // played, and no demo folder is written.
-  importGame(appData, copyOfDemo(elsewhere, data.path() / "my-game", ""));
-  const ContentStartReport own = ContentStart::run(appData, WorkerPool::shared())->report();
-  EXPECT_FALSE(own.demoGenerated || own.demoImported);
-  EXPECT_EQ(own.importedDemoVersion, 0);
-  EXPECT_EQ(own.profile, "ra2");
-  EXPECT_FALSE(fs::exists(data.path() / kDemoContentFolder));
-
-  // An older demo is replaced by this one.
-  importGame(appData,
-             copyOfDemo(elsewhere, data.path() / "old-demo", "Veldrun demo content, version 999.\r\n"));
-  const ContentStartReport replaced = ContentStart::run(appData, WorkerPool::shared())->report();
-  EXPECT_TRUE(replaced.demoGenerated && replaced.demoImported);
-  EXPECT_EQ(replaced.importedDemoVersion, kDemoContentVersion);
-  EXPECT_GT(replaced.seed.written, 0u);
-
-  // Once imported, a start generates, imports and seeds nothing.
-  const ContentStartReport again = ContentStart::run(appData, WorkerPool::shared())->report();
-  EXPECT_FALSE(again.demoGenerated || again.demoImported);
-  EXPECT_TRUE(again.seed.alreadySeeded);
-  EXPECT_EQ(again.importedDemoVersion, kDemoContentVersion);
-}
 
 TEST(DemoContentFolder, ImportsThroughTheEnginesOwnImporter) {
   testing::TempDir data;
@@ -121,6 +72,39 @@ TEST(DemoContentCommand, SummaryRunsWithNoGameData) {
         "  Crossroads (2-4) - 4 players", "  Highland Circle (2-8) - 8 players"}) {
     EXPECT_NE(text.output.find(line), std::string::npos) << line << " in\n" << text.output;
   }
+}
+
+TEST(DemoContentCommand, ADamagedArchiveMemberIsSkippedAndTheStartGoesOn) {
+  testing::TempDir temp;
+  const fs::path game = temp / "game";
+  const auto veldrun = [&](const std::string& arguments) {
+    return testing::runCommand(fmt::format("('{}' --data-dir '{}' {} 2>'{}')", VELDRUN_EXECUTABLE,
+                                           (temp / "data").string(), arguments, (temp / "stderr").string()));
+  };
+  ASSERT_EQ(veldrun("demo-content '" + game.string() + "'").exitCode, 0);
+  fs::remove(game / std::string(kDemoMarkerFile));  // the user's own game, not the demo
+  // Point the map list of the multiplayer archive past the archive's end.
+  std::vector<uint8_t> multi;
+  {
+    std::ifstream in(game / "multi.mix", std::ios::binary);
+    multi.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const MixFile probe{DataStream(multi)};
+  ASSERT_EQ(probe.layout(), MixLayout::Plain);
+  const auto damaged = std::find_if(probe.entries().begin(), probe.entries().end(),
+                                    [](const MixEntry& e) { return e.hash == hashFilename("missions.pkt"); });
+  ASSERT_NE(damaged, probe.entries().end());
+  multi[4 + 6 + 12 * static_cast<size_t>(damaged - probe.entries().begin()) + 8 + 3] = 0x7F;
+  std::ofstream(game / "multi.mix", std::ios::binary)
+      .write(reinterpret_cast<const char*>(multi.data()), static_cast<std::streamsize>(multi.size()));
+
+  ASSERT_EQ(veldrun("import-game '" + game.string() + "'").exitCode, 0);
+  const testing::ProcessResult start = veldrun("content summary --json");
+  const std::string warnings = testing::readTestFile(temp / "stderr");
+  ASSERT_EQ(start.exitCode, 0) << start.output << warnings;
+  const nlohmann::json summary = nlohmann::json::parse(start.output);
+  EXPECT_EQ(summary["objects"]["infantry"], 4);
+  EXPECT_NE(warnings.find("lies outside the archive"), std::string::npos) << warnings;
 }
 
 }  // namespace

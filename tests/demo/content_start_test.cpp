@@ -14,8 +14,8 @@
 #include "common/worker_pool.h"
 #include "demo/archives/archive_layout.h"
 #include "demo/generator.h"
-#include "demo/install/content_start.h"
 #include "demo/maps/map_designs.h"
+#include "engine/app/startup/content_start.h"
 #include "engine/data/formats/audio/mp3_file.h"
 #include "engine/data/map_list/map_file_loader.h"
 #include "engine/data/map_list/vfs_map_content_source.h"
@@ -27,6 +27,8 @@
 
 namespace veldrun::demo {
 namespace {
+
+using app::ContentStart;
 
 using rules::ObjectType;
 

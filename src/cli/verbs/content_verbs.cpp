@@ -8,7 +8,9 @@
 #include "cli/verbs/verbs.h"
 #include "common/error.h"
 #include "common/worker_pool.h"
-#include "demo/install/content_start.h"
+#include "demo/generator.h"
+#include "engine/app/startup/content_start.h"
+#include "engine/rules/rules.h"
 #include "shell/startup_housekeeping.h"
 
 namespace veldrun::cli {
@@ -25,6 +27,57 @@ std::string modeNames(const Json& modes, const Json& ids) {
     }
   }
   return names;
+}
+
+// What loaded: the report, the archives mounted, objects per kind, the game
+// modes, and every map with its title, player count and modes.
+Json contentSummary(app::ContentStart& content) {
+  const app::ContentStartReport& report = content.report();
+  const rules::Rules all(content.rules().getRules().ini.clone());
+  Json objects = {
+      {"buildings", all.buildingTypes.size()},    {"infantry", all.infantryTypes.size()},
+      {"vehicles", all.vehicleTypes.size()},      {"aircraft", all.aircraftTypes.size()},
+      {"terrain", all.terrainTypes.size()},       {"overlays", all.overlayTypes.size()},
+      {"smudges", all.smudgeTypes.size()},        {"animations", all.animationTypes.size()},
+      {"weapons", all.weaponTypes.size()},        {"warheads", all.warheadTypes.size()},
+      {"sides", all.sideRegistry.sides().size()}, {"countries", all.countryRules.size()},
+  };
+  Json modes = Json::array();
+  for (const rules::GameMode& mode : content.rules().getMpModes().getAll())
+    modes.push_back(
+        {{"id", mode.id}, {"name", content.strings().get(mode.label)}, {"rules", mode.rulesOverride}});
+  Json maps = Json::array();
+  for (const MapManifest& map : content.maps().getAll()) {
+    Json mapModes = Json::array();
+    for (int id : map.gameModes) mapModes.push_back(id);
+    maps.push_back({{"file", map.fileName},
+                    {"title", map.getFullMapTitle(content.strings())},
+                    {"players", map.maxSlots},
+                    {"gameModes", mapModes}});
+  }
+  return {
+      {"demoContent",
+       {{"folder", report.demoFolder},
+        {"version", demo::kDemoContentVersion},
+        {"generated", report.demoGenerated}}},
+      {"import",
+       {{"demoVersion", report.importedDemoVersion},
+        {"importedNow", report.demoImported},
+        {"files", report.importedFiles},
+        {"bytes", report.importedBytes}}},
+      {"seed",
+       {{"files", report.seed.files},
+        {"bytes", report.seed.bytes},
+        {"written", report.seed.written},
+        {"alreadySeeded", report.seed.alreadySeeded}}},
+      {"content", content.selection().id},
+      {"profile", report.profile},
+      {"contentIdentity", content.rules().getContentIdentity()},
+      {"archives", content.engine().vfs().listArchives()},
+      {"objects", objects},
+      {"gameModes", modes},
+      {"maps", maps},
+  };
 }
 
 void printSummary(const Json& s) {
@@ -44,6 +97,7 @@ void printSummary(const Json& s) {
   std::cout << fmt::format("Engine storage: {} files ({} bytes), {} written now\n",
                            seed["files"].get<size_t>(), seed["bytes"].get<uint64_t>(),
                            seed["written"].get<size_t>());
+  std::cout << fmt::format("Content: {}\n", s["content"].get<std::string>());
   std::cout << fmt::format("Profile: {}, content {}\n", s["profile"].get<std::string>(),
                            s["contentIdentity"].get<std::string>());
   std::string archives;
@@ -70,8 +124,9 @@ int runSummary(const GlobalOptions& global, bool json) {
   shell::AppData appData(global.dataDir);
   try {
     shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
-    std::unique_ptr<demo::ContentStart> loaded = demo::ContentStart::run(appData, WorkerPool::shared());
-    const Json summary = demo::contentSummary(*loaded);
+    std::unique_ptr<app::ContentStart> loaded =
+        app::ContentStart::run(appData, WorkerPool::shared(), {.content = {global.content, global.mod}});
+    const Json summary = contentSummary(*loaded);
     if (json) {
       std::cout << summary.dump() << "\n";
     } else {

@@ -9,7 +9,8 @@ nlohmann::json ModsCommandTest::lastJson(const Finished& finished) {
   for (size_t start = finished.output.rfind('{', end); start != std::string::npos && end != std::string::npos;
        start = start == 0 ? std::string::npos : finished.output.rfind('{', start - 1)) {
     if (start > 0 && finished.output[start - 1] != '\n') continue;
-    nlohmann::json parsed = nlohmann::json::parse(finished.output.substr(start, end - start + 1), nullptr, false);
+    nlohmann::json parsed =
+        nlohmann::json::parse(finished.output.substr(start, end - start + 1), nullptr, false);
     if (!parsed.is_discarded()) return parsed;
   }
   ADD_FAILURE() << "no JSON in: " << finished.output;

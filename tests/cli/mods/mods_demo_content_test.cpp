@@ -36,7 +36,7 @@ std::string mapOfItsOwn(const fs::path& demoFolder) {
 
 TEST_F(ModsCommandTest, AModOfTheDemoContentRunsWhenSelected) {
   nlohmann::json game = veldrunJson({"content", "summary"});
-  ASSERT_EQ(game["content"]["id"], "builtin:ra2") << game.dump();
+  ASSERT_EQ(game["content"], "builtin:ra2") << game.dump();
 
   fs::path mod = dir_ / "Demo Mod";
   writeFile(mod / "rules.ini", rulesWithOneMoreVehicle());
@@ -47,8 +47,7 @@ TEST_F(ModsCommandTest, AModOfTheDemoContentRunsWhenSelected) {
   ASSERT_EQ(selected["selected"], "mod:demo-mod") << selected.dump();
 
   nlohmann::json modded = veldrunJson({"content", "summary"});
-  EXPECT_EQ(modded["content"]["id"], "mod:demo-mod");
-  EXPECT_EQ(modded["content"]["mod"], "demo-mod");
+  EXPECT_EQ(modded["content"], "mod:demo-mod");
   EXPECT_EQ(modded["objects"]["vehicles"], game["objects"]["vehicles"].get<int>() + 1);
   EXPECT_NE(modded["contentIdentity"], game["contentIdentity"]);
   bool listed = false;

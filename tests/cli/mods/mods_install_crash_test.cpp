@@ -49,7 +49,8 @@ class ModsInstallCrashTest : public ModsCommandTest {
     if (!verified.value("ok", false)) {
       // A first installation killed midway is no mod: gone, or still marked as incomplete.
       EXPECT_TRUE(left == std::vector<std::string>{".ra2-import-lock"} ||
-                  (left == std::vector<std::string>{".ra2-import-lock", "mod"} && fs::exists(mods() / "mod" / ".ra2-importing")))
+                  (left == std::vector<std::string>{".ra2-import-lock", "mod"} &&
+                   fs::exists(mods() / "mod" / ".ra2-importing")))
           << verified.dump();
       return -1;
     }
@@ -96,7 +97,8 @@ TEST_F(ModsInstallCrashTest, KilledAfterAnyLineOfOutput) {
 // With strace the kill lands exactly on a chosen system call: spread over
 // the whole installation, and on each move, removal and flush of the commit.
 TEST_F(ModsInstallCrashTest, KilledAtChosenSystemCalls) {
-  if (runToEnd({"strace", "-o", "/dev/null", "true"}).exitCode != 0) GTEST_SKIP() << "strace cannot trace here";
+  if (runToEnd({"strace", "-o", "/dev/null", "true"}).exitCode != 0)
+    GTEST_SKIP() << "strace cannot trace here";
   fs::path trace = dir_ / "trace.txt";
   auto traced = [&](int target, const std::vector<std::string>& straceOptions) {
     std::vector<std::string> argv = {"strace", "-o", trace.string()};
@@ -127,7 +129,8 @@ TEST_F(ModsInstallCrashTest, KilledAtChosenSystemCalls) {
   for (const char* call : {"renameat2", "renameat", "unlinkat", "fsync"}) {
     for (int when = 1; when <= 2; ++when) {
       crashAndCheck(std::string(call) + " #" + std::to_string(when), [&](int target) {
-        traced(target, {"-e", std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(when)});
+        traced(target,
+               {"-e", std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(when)});
       });
     }
   }

@@ -61,7 +61,8 @@ TEST_F(ModsRefusalTest, CraftedArchivesAreRefusedAndLeaveNothingBehind) {
   ASSERT_EQ(installed.exitCode, 0) << installed.output;
 
   auto one = [&](const ZipFixture& fixture) {
-    return std::function<std::vector<fs::path>()>([&, fixture] { return std::vector{zip("case.zip", fixture)}; });
+    return std::function<std::vector<fs::path>()>(
+        [&, fixture] { return std::vector{zip("case.zip", fixture)}; });
   };
   ZipEntrySpec falseSize{.name = "rules.ini", .data = "twelve bytes", .declaredSize = 5};
   ZipEntrySpec bomb{.name = "bomb.mix", .data = std::string(20 << 20, '\0'), .deflate = true};
@@ -73,7 +74,8 @@ TEST_F(ModsRefusalTest, CraftedArchivesAreRefusedAndLeaveNothingBehind) {
     std::string message;
   };
   const Case cases[] = {
-      {"a dot-dot path", one(ZipFixture().file("../x.ini", "x")), "Unsafe archive path \"../x.ini\" in \"case.zip\""},
+      {"a dot-dot path", one(ZipFixture().file("../x.ini", "x")),
+       "Unsafe archive path \"../x.ini\" in \"case.zip\""},
       {"an absolute path", one(ZipFixture().file("/etc/x.ini", "x")),
        "Unsafe archive path \"/etc/x.ini\" in \"case.zip\""},
       // The archive reader gives "\" as "/" already.
@@ -86,7 +88,8 @@ TEST_F(ModsRefusalTest, CraftedArchivesAreRefusedAndLeaveNothingBehind) {
       {"a hard link",
        [&] {
          fs::path path = dir_ / "archives" / "case.rar";
-         writeRar5(path, {{Rar5Entry::Kind::File, "a.ini", "a", ""}, {Rar5Entry::Kind::HardLink, "b.ini", "", "a.ini"}});
+         writeRar5(path, {{Rar5Entry::Kind::File, "a.ini", "a", ""},
+                          {Rar5Entry::Kind::HardLink, "b.ini", "", "a.ini"}});
          return std::vector{path};
        },
        "Archive produced an unsupported entry: \"b.ini\""},
@@ -96,8 +99,10 @@ TEST_F(ModsRefusalTest, CraftedArchivesAreRefusedAndLeaveNothingBehind) {
        "Archive \"case.zip\" contains a file/directory collision at \"a\""},
       {"a name storage keeps for file parts", one(ZipFixture().file("ra2.mix.part000", "x")),
        "Imported content uses a reserved path: \"ra2.mix.part000\""},
-      {"a false declared size", one(ZipFixture().add(falseSize)), "Archive extraction failed for \"case.zip\""},
-      {"a compression bomb", one(ZipFixture().add(bomb)), "The selected archives exceed the safe extraction limit."},
+      {"a false declared size", one(ZipFixture().add(falseSize)),
+       "Archive extraction failed for \"case.zip\""},
+      {"a compression bomb", one(ZipFixture().add(bomb)),
+       "The selected archives exceed the safe extraction limit."},
       {"too many entries",
        [&] {
          fs::path path = dir_ / "archives" / "case.zip";

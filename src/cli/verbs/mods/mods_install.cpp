@@ -26,7 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUnsupportedWarning =
-    "The mod you are trying to install was not updated for the Brasswick game engine. You may still install any "
+    "The mod you are trying to install was not updated for the Brasswick game engine. You may still install "
+    "any "
     "vanilla RA2 mod, but it may not work correctly. Proceed at your own risk!";
 
 // The picked paths as one content source: a single folder, or archives.
@@ -67,7 +68,8 @@ const mods::ModMeta& catalogueEntry(const std::vector<mods::ModMeta>& entries, c
 }
 
 std::string sizeText(const mods::ModMeta& entry) {
-  return entry.downloadSize ? fmt::format("{} MiB", mods::wholeMebibytes(*entry.downloadSize)) : "an unknown size";
+  return entry.downloadSize ? fmt::format("{} MiB", mods::wholeMebibytes(*entry.downloadSize))
+                            : "an unknown size";
 }
 
 }  // namespace
@@ -104,12 +106,14 @@ int runModsInstall(const GlobalOptions& global, const ModsVerbOptions& options) 
       if (asked && !interactive() && !options.replace) {
         throw ModsUsageError("That mod is installed already; give --replace to replace it");
       }
-      printResult(options.json, {{"installed", nullptr}, {"declined", true}}, "The installed mod was kept.\n");
+      printResult(options.json, {{"installed", nullptr}, {"declined", true}},
+                  "The installed mod was kept.\n");
       return kExitOk;
     }
-    printResult(options.json, {{"installed", summaryJson(*summary)}},
-                fmt::format("{} \"{}\" as the mod {} ({} profile).\n", summary->replaced ? "Replaced" : "Installed",
-                            summary->name, summary->id, summary->runtimeProfile));
+    printResult(
+        options.json, {{"installed", summaryJson(*summary)}},
+        fmt::format("{} \"{}\" as the mod {} ({} profile).\n", summary->replaced ? "Replaced" : "Installed",
+                    summary->name, summary->id, summary->runtimeProfile));
     return kExitOk;
   } catch (const std::exception& e) {
     return reportFailure(e, options.json);
@@ -146,15 +150,18 @@ int runModsInstallCatalogue(const GlobalOptions& global, const ModsVerbOptions& 
     } else {
       mods::CatalogueDownload plan = mods::planCatalogueDownload(entry);
       if (plan.manual) {
-        throw Error(fmt::format("Please download the mod archive from {} ({}), then run `veldrun mods {} {} "
-                                "--archive FILE`.",
-                                plan.url, sizeText(entry), update ? "update" : "install-catalogue", entry.id));
+        throw Error(
+            fmt::format("Please download the mod archive from {} ({}), then run `veldrun mods {} {} "
+                        "--archive FILE`.",
+                        plan.url, sizeText(entry), update ? "update" : "install-catalogue", entry.id));
       }
       if (mods::downloadNeedsConsent(entry)) {
-        std::string question = fmt::format("Download {} ({}) from {}?", entry.name, sizeText(entry), plan.url);
+        std::string question =
+            fmt::format("Download {} ({}) from {}?", entry.name, sizeText(entry), plan.url);
         if (!interactive() && !options.yes) throw ModsUsageError(question + " Give --yes to download.");
         if (!confirm(question, options.yes)) {
-          printResult(options.json, {{"installed", nullptr}, {"declined", true}}, "Nothing was downloaded.\n");
+          printResult(options.json, {{"installed", nullptr}, {"declined", true}},
+                      "Nothing was downloaded.\n");
           return kExitOk;
         }
       }
@@ -166,8 +173,11 @@ int runModsInstallCatalogue(const GlobalOptions& global, const ModsVerbOptions& 
       downloaded = mods::downloadCatalogueArchive(
           run.store(), *client, downloads, entry, [&](const mods::HttpProgress& p) {
             std::optional<uint64_t> total = entry.downloadSize ? entry.downloadSize : p.total;
-            int percent = total && *total > 0 ? static_cast<int>(std::min<uint64_t>(100, p.received * 100 / *total)) : -1;
-            if (percent != shownPercent && percent % 10 == 0) progress(fmt::format("Downloading... {}%", percent));
+            int percent = total && *total > 0
+                              ? static_cast<int>(std::min<uint64_t>(100, p.received * 100 / *total))
+                              : -1;
+            if (percent != shownPercent && percent % 10 == 0)
+              progress(fmt::format("Downloading... {}%", percent));
             shownPercent = percent;
             return true;
           });

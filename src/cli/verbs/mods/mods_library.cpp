@@ -6,13 +6,14 @@
 #include "cli/verbs/mods/mods_verbs.h"
 #include "common/log.h"
 #include "common/text.h"
+#include "engine/app/content/content_library.h"
+#include "engine/app/content/content_selection.h"
+#include "engine/app/prefs/local_prefs.h"
 #include "engine/data/vfs/engine.h"
 #include "engine/data/vfs/game_path.h"
 #include "engine/data/vfs/game_res_mount.h"
 #include "engine/mods/catalogue/catalogue_download.h"
 #include "engine/mods/catalogue/mod_list.h"
-#include "engine/mods/library/content_library.h"
-#include "engine/mods/library/content_selection.h"
 #include "engine/mods/library/local_mods.h"
 #include "engine/mods/library/mod_verification.h"
 #include "engine/mods/mods_errors.h"
@@ -27,16 +28,17 @@ Json optionalText(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json(nullptr);
 }
 
-Json libraryJson(const mods::LibraryItem& item) {
+Json libraryJson(const app::ContentLibraryItem& item) {
+  bool ready = item.status == app::ContentStatus::Ready;
   return {{"id", item.id},
-          {"kind", item.kind},
+          {"kind", item.kind == app::ContentKind::Mod ? "mod" : "builtin"},
           {"name", item.name},
           {"version", optionalText(item.version)},
           {"profile", item.profileId},
           {"baseProfile", item.baseProfile},
           {"extensions", item.extensions},
           {"installed", item.installed},
-          {"status", item.ready ? "ready" : "needs-base"}};
+          {"status", ready ? "ready" : "needs-base"}};
 }
 
 Json entryJson(const mods::ModListEntry& entry, const mods::LocalMod* local) {
@@ -56,8 +58,17 @@ Json entryJson(const mods::ModListEntry& entry, const mods::LocalMod* local) {
           {"manualDownload", meta.manualDownload}};
 }
 
+app::LocalPrefs preferencesOf(const ModsRun& run) {
+  return app::LocalPrefs(run.dataFolder() / app::kPreferencesFile);
+}
+
 std::optional<std::string> selectedContent(const ModsRun& run) {
-  return mods::ActiveContentFile(run.dataFolder()).get();
+  return preferencesOf(run).get(app::kActiveContentPreference);
+}
+
+std::vector<app::ContentLibraryItem> contentLibrary(const ModsRun& run) {
+  RealFileSystemDir storage(run.storageRoot());
+  return app::listContentLibrary(&storage);
 }
 
 // Keys of the installation's own rules, art, AI and interface files: the
@@ -104,9 +115,10 @@ Json scanJson(const std::string& id, const mods::CompatibilityScan& scan) {
 
 std::string scanText(const std::string& id, const mods::CompatibilityScan& scan) {
   if (scan.sources.empty()) {
-    return fmt::format("{}: No loose INI files found. This mod may keep its rules in MIX archives; the runtime scan at "
-                       "launch is authoritative.\n",
-                       id);
+    return fmt::format(
+        "{}: No loose INI files found. This mod may keep its rules in MIX archives; the runtime scan at "
+        "launch is authoritative.\n",
+        id);
   }
   size_t complete = 0, partial = 0, unsupported = 0;
   for (const mods::FeatureUse& use : scan.features) {
@@ -120,8 +132,9 @@ std::string scanText(const std::string& id, const mods::CompatibilityScan& scan)
     }
   }
   std::string text = fmt::format(
-      "{}: extension features complete {}, partial {}, unsupported {}; unknown keys {}; sources {} ({})\n", id,
-      complete, partial, unsupported, scan.unclassifiedKeys, scan.sources.size(), fmt::join(scan.sources, ", "));
+      "{}: extension features complete {}, partial {}, unsupported {}; unknown keys {}; sources {} ({})\n",
+      id, complete, partial, unsupported, scan.unclassifiedKeys, scan.sources.size(),
+      fmt::join(scan.sources, ", "));
   for (const mods::FeatureUse& use : scan.features)
     text += fmt::format("  {} ({} keys)\n", use.feature->name, use.occurrences);
   if (!scan.missingSources.empty()) {
@@ -146,30 +159,33 @@ int runModsList(const GlobalOptions& global, const ModsVerbOptions& options) {
     std::vector<mods::ModMeta> localMeta;
     for (const mods::LocalMod& mod : local) localMeta.push_back(mod.meta);
     std::vector<mods::ModListEntry> list = mods::buildModList(localMeta, remote);
-    std::vector<mods::LibraryItem> library = mods::listLibrary(run.storageRoot());
+    std::vector<app::ContentLibraryItem> library = contentLibrary(run);
     std::optional<std::string> selected = selectedContent(run);
 
     Json content = Json::array(), entries = Json::array();
     std::string text = "Contents:\n";
-    for (const mods::LibraryItem& item : library) {
+    for (const app::ContentLibraryItem& item : library) {
       content.push_back(libraryJson(item));
+      bool ready = item.status == app::ContentStatus::Ready;
       text += fmt::format("  {}{} - {}{}\n", selected == item.id ? "* " : "  ", item.id, item.name,
-                          item.ready ? "" : " (" + text::toUpperAscii(item.baseProfile) + " base required)");
+                          ready ? "" : " (" + text::toUpperAscii(item.baseProfile) + " base required)");
     }
     text += "Mods:\n";
     for (const mods::ModListEntry& entry : list) {
       const mods::LocalMod* mod = nullptr;
       for (const mods::LocalMod& candidate : local) {
-        if (candidate.meta.id == entry.meta.id && entry.status != mods::ModStatus::NotInstalled) mod = &candidate;
+        if (candidate.meta.id == entry.meta.id && entry.status != mods::ModStatus::NotInstalled)
+          mod = &candidate;
       }
       entries.push_back(entryJson(entry, mod));
-      text += fmt::format("  {} - {} [{}{}]{}{}\n", entry.meta.id, entry.meta.name, mods::modStatusName(entry.status),
-                          mod && mod->incomplete ? ", incomplete" : "",
+      text += fmt::format("  {} - {} [{}{}]{}{}\n", entry.meta.id, entry.meta.name,
+                          mods::modStatusName(entry.status), mod && mod->incomplete ? ", incomplete" : "",
                           entry.meta.version ? " " + *entry.meta.version : "",
                           entry.latestVersion ? " -> " + *entry.latestVersion : "");
     }
     if (list.empty()) text += "  none\n";
-    printResult(options.json, {{"selected", optionalText(selected)}, {"content", content}, {"mods", entries}}, text);
+    printResult(options.json, {{"selected", optionalText(selected)}, {"content", content}, {"mods", entries}},
+                text);
     return kExitOk;
   } catch (const std::exception& e) {
     return reportFailure(e, options.json);
@@ -179,12 +195,14 @@ int runModsList(const GlobalOptions& global, const ModsVerbOptions& options) {
 int runModsRemove(const GlobalOptions& global, const ModsVerbOptions& options) {
   try {
     ModsRun run(global);
-    if (text::startsWithIgnoreCase(options.id, "builtin:")) throw ModsUsageError("A built-in content cannot be removed");
+    if (text::startsWithIgnoreCase(options.id, "builtin:"))
+      throw ModsUsageError("A built-in content cannot be removed");
     std::optional<std::string> folder = mods::findModFolder(run.storageRoot(), options.id);
     if (!folder) throw ModsUsageError("The mod " + quotedName(options.id) + " is not installed");
     std::optional<std::string> selected = selectedContent(run);
     if (selected && text::equalsIgnoreCase(*selected, "mod:" + *folder)) {
-      throw ModsUsageError("The mod " + quotedName(*folder) + " is the selected content; select another first");
+      throw ModsUsageError("The mod " + quotedName(*folder) +
+                           " is the selected content; select another first");
     }
     std::string question = "Are you sure you want to uninstall the mod \"" + *folder +
                            "\"? All mod files will be deleted. This cannot be undone.";
@@ -206,21 +224,27 @@ int runModsSelect(const GlobalOptions& global, const ModsVerbOptions& options) {
     ModsRun run(global);
     run.store();
     std::string id = options.id.find(':') == std::string::npos ? "mod:" + options.id : options.id;
-    if (!mods::isValidContentId(id)) throw ModsUsageError("Not a content id: " + quotedName(options.id));
-    std::optional<mods::LibraryItem> item = mods::findLibraryItem(run.storageRoot(), id);
-    if (!item) {
-      std::optional<std::string> folder = id.starts_with("mod:") ? mods::findModFolder(run.storageRoot(), id.substr(4))
-                                                                 : std::nullopt;
-      bool incomplete = folder && mods::loadLocalMod(run.storageRoot(), *folder).incomplete;
-      throw ModsUsageError(incomplete ? "The mod " + quotedName(*folder) + " is incomplete and cannot be selected"
-                           : folder   ? "The mod " + quotedName(*folder) + " was not installed by Veldrun"
-                                      : "No content " + quotedName(id) + " is installed");
+    if (!app::isValidContentId(id)) throw ModsUsageError("Not a content id: " + quotedName(options.id));
+    std::vector<app::ContentLibraryItem> library = contentLibrary(run);
+    const app::ContentLibraryItem* item = nullptr;
+    for (const app::ContentLibraryItem& candidate : library) {
+      if (text::equalsIgnoreCase(candidate.id, id)) item = &candidate;
     }
-    if (!item->ready) {
+    if (!item) {
+      std::optional<std::string> folder =
+          id.starts_with("mod:") ? mods::findModFolder(run.storageRoot(), id.substr(4)) : std::nullopt;
+      bool incomplete = folder && mods::loadLocalMod(run.storageRoot(), *folder).incomplete;
+      throw ModsUsageError(incomplete
+                               ? "The mod " + quotedName(*folder) + " is incomplete and cannot be selected"
+                           : folder ? "The mod " + quotedName(*folder) + " was not installed by Veldrun"
+                                    : "No content " + quotedName(id) + " is installed");
+    }
+    if (item->status != app::ContentStatus::Ready) {
       throw ModsUsageError(item->name + " needs the " + text::toUpperAscii(item->baseProfile) +
                            " base files, which are not imported");
     }
-    mods::ActiveContentFile(run.dataFolder()).set(item->id);
+    app::LocalPrefs prefs = preferencesOf(run);
+    if (!app::storeContentChoice(prefs, item->id)) throw Error("The choice could not be stored");
     printResult(options.json, {{"selected", item->id}, {"content", libraryJson(*item)}},
                 fmt::format("Selected {} ({}). It runs from the next start.\n", item->name, item->id));
     return kExitOk;
@@ -265,8 +289,8 @@ int runModsVerify(const GlobalOptions& global, const ModsVerbOptions& options) {
       throw ModsUsageError("The mod " + quotedName(options.id) + " is not installed");
     }
     mods::ModVerification result = mods::verifyInstalledMod(run.storageRoot(), options.id);
-    std::string text = result.ok() ? fmt::format("The mod {} is whole: {} files, {} bytes checked.\n", result.folder,
-                                                 result.filesChecked, result.bytesChecked)
+    std::string text = result.ok() ? fmt::format("The mod {} is whole: {} files, {} bytes checked.\n",
+                                                 result.folder, result.filesChecked, result.bytesChecked)
                                    : fmt::format("The mod {} is damaged:\n", result.folder);
     for (const std::string& problem : result.problems) text += "  " + problem + "\n";
     printResult(options.json,

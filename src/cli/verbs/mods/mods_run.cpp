@@ -36,7 +36,8 @@ std::vector<mods::ModMeta> catalogueEntries(const CatalogueOptions& options) {
   if (!std::filesystem::is_regular_file(options.catalogueFile, error)) {
     throw ModsUsageError("The catalogue " + quotedName(options.catalogueFile) + " is not a file");
   }
-  return mods::readModCatalogue(VirtualFile::fromMappedFile(options.catalogueFile, "mods.ini").readAsString());
+  return mods::readModCatalogue(
+      VirtualFile::fromMappedFile(options.catalogueFile, "mods.ini").readAsString());
 }
 
 std::unique_ptr<mods::HttpClient> httpClientFor(const CatalogueOptions& options) {
@@ -78,7 +79,8 @@ void printResult(bool json, const Json& value, const std::string& text) {
 }
 
 int reportFailure(const std::exception& error, bool json) {
-  bool input = dynamic_cast<const mods::ContentRefusedError*>(&error) || dynamic_cast<const GamePathError*>(&error) ||
+  bool input = dynamic_cast<const mods::ContentRefusedError*>(&error) ||
+               dynamic_cast<const GamePathError*>(&error) ||
                dynamic_cast<const mods::ModMetaError*>(&error) || dynamic_cast<const ModsUsageError*>(&error);
   if (json) {
     std::cout << Json{{"error", error.what()}}.dump() << "\n";

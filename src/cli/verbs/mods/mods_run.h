@@ -28,9 +28,9 @@ using Json = nlohmann::ordered_json;
 VELDRUN_DEFINE_ERROR(ModsUsageError, Error, "");
 
 struct CatalogueOptions {
-  std::string catalogueFile;      // a mods.ini to use instead of the shipped one
+  std::string catalogueFile;        // a mods.ini to use instead of the shipped one
   std::string trustedCertificates;  // PEM file: verify servers against it instead of the system's
-  int downloadTimeout = 60;       // seconds a download may stall
+  int downloadTimeout = 60;         // seconds a download may stall
 };
 
 class ModsRun {

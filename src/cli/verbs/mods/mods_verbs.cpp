@@ -9,8 +9,9 @@ namespace {
 void addCatalogueOptions(CLI::App* verb, ModsVerbOptions& options) {
   verb->add_option("--catalogue", options.catalogue.catalogueFile,
                    "A mods.ini to use instead of the catalogue shipped with Veldrun");
-  verb->add_option("--trust-certificates", options.catalogue.trustedCertificates,
-                   "Verify download servers against the certificates in this PEM file instead of the system's");
+  verb->add_option(
+      "--trust-certificates", options.catalogue.trustedCertificates,
+      "Verify download servers against the certificates in this PEM file instead of the system's");
   verb->add_option("--download-timeout", options.catalogue.downloadTimeout,
                    "Give a download up when it stalls (under 1 KiB/s) for this many seconds")
       ->check(CLI::PositiveNumber);
@@ -44,7 +45,8 @@ void registerModsVerbs(VerbRegistry& verbs) {
   CLI::App* install = verb("install", "Install a mod from one folder or from ZIP, 7z or RAR archives",
                            [&global, options] { return runModsInstall(global, *options); });
   install->add_option("paths", options->paths, "One mod folder, or archives")->required();
-  install->add_option("--name", options->name, "The folder to install into (default: from the source's name)");
+  install->add_option("--name", options->name,
+                      "The folder to install into (default: from the source's name)");
   install->add_flag("--replace", options->replace, "Replace an installed mod of that folder without asking");
 
   for (bool update : {false, true}) {
@@ -55,7 +57,8 @@ void registerModsVerbs(VerbRegistry& verbs) {
                       [&global, options] { return runModsInstallCatalogue(global, *options, false); });
     catalogue->add_option("id", options->id, "The mod's id in the catalogue")->required();
     catalogue->add_option("--archive", options->archive, "Install this archive instead of downloading it");
-    catalogue->add_flag("--yes", options->yes, "Answer yes to the questions (download size, unsupported mod)");
+    catalogue->add_flag("--yes", options->yes,
+                        "Answer yes to the questions (download size, unsupported mod)");
     addCatalogueOptions(catalogue, *options);
   }
 
