@@ -21,6 +21,10 @@ if(VELDRUN_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(veldrun_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(VELDRUN_FUZZ)
+  # Coverage for the fuzzer in every library; the fuzz programs link libFuzzer itself.
+  target_compile_options(veldrun_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 target_include_directories(veldrun_flags INTERFACE "${VELDRUN_SOURCE_ROOT}")
 
 # veldrun_library(NAME DIR <folder under src> [DEPS <public deps>...] [PRIVATE_DEPS <deps>...])

@@ -1,4 +1,5 @@
 // `veldrun inspect FILE [--json]` and `veldrun convert FILE -o OUT`.
+#include <filesystem>
 #include <iostream>
 
 #include "cli/inspect/file_inspector.h"
@@ -34,6 +35,7 @@ struct ConvertOptions {
 void registerInspectVerbs(VerbRegistry& verbs) {
   auto inspect = std::make_shared<InspectOptions>();
   CLI::App* inspectVerb = verbs.add("inspect", "Summarise a game file", [inspect]() -> int {
+    if (!std::filesystem::exists(inspect->file)) return failWith(inspect->file + ": the file does not exist");
     const FileInspector* inspector = findInspector(inspect->file);
     if (!inspector) return failWith("no inspector for " + inspect->file);
     try {
@@ -56,6 +58,7 @@ void registerInspectVerbs(VerbRegistry& verbs) {
   CLI::App* convertVerb = verbs.add("convert", "Convert a game file to PNG or WAV", [convert]() -> int {
     const std::optional<ArchiveMember> member = splitArchiveMember(convert->file);
     const std::filesystem::path source = member ? member->archive : std::filesystem::path(convert->file);
+    if (!std::filesystem::exists(source)) return failWith(source.string() + ": the file does not exist");
     const FileConverter* converter = findConverter(source);
     if (!converter) return failWith("no converter for " + convert->file);
     try {

@@ -94,7 +94,7 @@ std::vector<uint32_t> selectMembers(const MixFile& archive, const std::vector<st
     if (text::startsWithIgnoreCase(name, "0x") && name.size() > 2) {
       id = static_cast<uint32_t>(std::stoul(name.substr(2), nullptr, 16));
     }
-    if (!archive.containsHash(id)) throw Error("The archive holds no " + quotedName(name));
+    if (!archive.findEntry(id)) throw Error("The archive holds no " + quotedName(name));
     if (seen.insert(id).second) ids.push_back(id);
   }
   return ids;

@@ -46,6 +46,22 @@ MixFile::MixFile(DataStream stream, std::shared_ptr<const MixPublicKey> publicKe
         "MIX header is truncated (archive of " + std::to_string(stream_.byteLength()) + " bytes)",
         std::current_exception());
   }
+  for (const MixEntry& entry : entries_) {
+    if (!liesInside(entry)) {
+      log::warn("MixFile", "Member 0x{:08x} lies outside the archive (bytes {}..{} of {}); it is skipped.",
+                entry.hash, uint64_t{dataStart_} + entry.offset,
+                uint64_t{dataStart_} + entry.offset + entry.length, stream_.byteLength());
+    }
+  }
+}
+
+bool MixFile::liesInside(const MixEntry& entry) const {
+  return uint64_t{dataStart_} + entry.offset + entry.length <= stream_.byteLength();
+}
+
+bool MixFile::containsHash(uint32_t id) const {
+  const MixEntry* entry = index_.find(id);
+  return entry && liesInside(*entry);
 }
 
 uint32_t MixFile::hashFilename(std::string_view name) {
@@ -135,7 +151,7 @@ VirtualFile MixFile::openFileByHash(uint32_t id, std::string filename) const {
 VirtualFile MixFile::openEntry(const MixEntry& entry, std::string filename) const {
   uint64_t start = uint64_t{dataStart_} + entry.offset;
   uint64_t end = start + entry.length;
-  if (end > stream_.byteLength()) {
+  if (!liesInside(entry)) {
     throw MixFormatError(fmt::format("Member {} (0x{:x}) lies outside the archive: bytes {}..{} of {}",
                                      filename, entry.hash, start, end, stream_.byteLength()));
   }

@@ -34,11 +34,14 @@ class MixFile final : public Archive {
   explicit MixFile(DataStream stream,
                    std::shared_ptr<const MixPublicKey> publicKey = MixPublicKey::standard());
 
+  // A member whose bytes do not lie inside the archive is damaged: it was
+  // warned about when the archive was read, and the archive does not
+  // contain it, so a lookup goes on to the next archive holding the name.
   bool containsFile(std::string_view name) const override;
-  // Throws FileNotFoundError for an unknown name, MixFormatError for a member
-  // that does not lie inside the archive.
+  bool containsHash(uint32_t id) const;
+  // Throws FileNotFoundError for an unknown name, MixFormatError for a
+  // damaged member.
   VirtualFile openFile(std::string_view name) const override;
-  bool containsHash(uint32_t id) const { return index_.find(id) != nullptr; }
   VirtualFile openFileByHash(uint32_t id, std::string filename) const;
 
   static uint32_t hashFilename(std::string_view name);
@@ -59,6 +62,7 @@ class MixFile final : public Archive {
   // Reads the count, body size and the entries that are whole.
   void parseIndex(DataStream& header);
   VirtualFile openEntry(const MixEntry& entry, std::string filename) const;
+  bool liesInside(const MixEntry& entry) const;
 
   DataStream stream_;
   MixLayout layout_ = MixLayout::Old;

@@ -60,6 +60,18 @@ TEST(Pcx, RunsCarryOverFromOneLineToTheNext) {
   EXPECT_EQ(rgbaAt(pcx, 1, 1)[0], 9);
 }
 
+TEST(Pcx, LongChainsOfEmptyRunsDecodeWithoutDeepening) {
+  // Hundreds of thousands of zero-length run markers before the one value:
+  // they are skipped in a loop, not one call deeper each.
+  std::vector<uint8_t> file = writeIndexedPcx(1, 1, std::vector<uint8_t>{5}, testPalette());
+  std::vector<uint8_t> patched(file.begin(), file.begin() + 128);
+  patched.insert(patched.end(), 400'000, 0xC0);
+  patched.push_back(5);
+  patched.insert(patched.end(), file.end() - 769, file.end());
+  PcxFile pcx(VirtualFile::fromBytes(patched, "chain.pcx"));
+  EXPECT_EQ(rgbaAt(pcx, 0, 0)[0], 5);
+}
+
 TEST(Pcx, Failures) {
   std::vector<uint8_t> good = writeIndexedPcx(2, 1, std::vector<uint8_t>{1, 2}, testPalette());
   struct Case {
@@ -76,12 +88,18 @@ TEST(Pcx, Failures) {
   std::vector<uint8_t> negativeWidth = good;
   negativeWidth[4] = 5;  // xmin 5 > xmax 1
   std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 128);
+  std::vector<uint8_t> tinyDataHugeImage = good;
+  tinyDataHugeImage[8] = 0xFF, tinyDataHugeImage[9] = 0x3F;    // 16384 wide
+  tinyDataHugeImage[10] = 0xFF, tinyDataHugeImage[11] = 0x0F;  // 4096 high
+  tinyDataHugeImage[66] = 0x00, tinyDataHugeImage[67] = 0x40;  // 16384 bytes a line
   const Case cases[] = {
       {"first byte", notPcx, "Not a PCX File"},
       {"palette marker", noMarker, "Could not find 256 color palette."},
       {"no room for a palette", headerOnly, "Could not find 256 color palette."},
       {"bpp", badBpp, "Unsupported bpp: 4"},
       {"negative width", negativeWidth, "Failed to decode PCX data."},
+      {"data far too short for the size", tinyDataHugeImage,
+       "PCX data of 2 bytes cannot hold a 16384x4096 image"},
       {"empty", {}, "Not a PCX File"},
   };
   for (const Case& c : cases) {

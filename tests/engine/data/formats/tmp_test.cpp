@@ -80,6 +80,34 @@ TEST(Tmp, EmptyAndDamagedTemplates) {
   EXPECT_TRUE(capture.contains("cell 3 runs past the end of the file"));
 }
 
+TEST(Tmp, ExtraImagesWithImpossibleSizesOrPlacesLeaveTheCellEmpty) {
+  struct Case {
+    const char* what;
+    int32_t extraX, extraY, extraWidth, extraHeight;
+  };
+  const Case cases[] = {
+      {"smallest width (no byte count, but no magnitude either)", 0, 0, INT32_MIN, 0},
+      {"smallest height", 0, 0, 0, INT32_MIN},
+      {"wider than any picture", 0, 0, 1 << 20, 0},
+      {"placed past any template", INT32_MAX, 0, 10, 0},
+      {"placed before any template", 0, INT32_MIN, 10, 0},
+  };
+  for (const Case& c : cases) {
+    TmpFile tmp;
+    tmp.width = 1, tmp.height = 1;
+    TmpImage cell = cellAt(0, 0, 1);
+    cell.hasExtraData = true;
+    cell.extraX = c.extraX, cell.extraY = c.extraY, cell.extraWidth = c.extraWidth;
+    cell.extraHeight = c.extraHeight;
+    tmp.images = {cell};
+    LogCapture capture;
+    const TmpFile back = reread(writeTmpFile(tmp));
+    EXPECT_FALSE(back.images.at(0).has_value()) << c.what;
+    EXPECT_TRUE(capture.contains("invalid extra image")) << c.what;
+    EXPECT_EQ(drawTmpTemplate(back).width(), 0) << c.what;
+  }
+}
+
 TEST(TmpCellDrawing, DiamondRowsGrowThenShrink) {
   TmpImage cell = cellAt(0, 0, 0);
   for (size_t i = 0; i < cell.tileData.size(); ++i) cell.tileData[i] = static_cast<uint8_t>(i % 250 + 1);

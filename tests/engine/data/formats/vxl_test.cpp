@@ -89,6 +89,51 @@ TEST(Vxl, InconsistentOrOversizedHeadersGiveAnEmptyModel) {
   for (const auto& bytes : cases) EXPECT_TRUE(reread(bytes).sections.empty());
 }
 
+// A file whose sections and columns all point at one span table: a few
+// hundred bytes that would expand to a full grid per section.
+std::vector<uint8_t> sharedSpanModel(uint32_t sections) {
+  VxlFile one;
+  VxlSection column = sectionOf("s", 1, 1, 255, {});
+  for (int z = 0; z < 255; ++z) column.spans.push_back({0, 0, {}});
+  column.spans.resize(1);
+  for (int z = 0; z < 255; ++z) column.spans[0].voxels.push_back({0, 0, static_cast<uint8_t>(z), 1, 1});
+  one.sections = {column};
+  const std::vector<uint8_t> written = writeVxlFile(one);
+  // Body of the one-section file: its two span tables (8 bytes) and the column's data.
+  const size_t bodyStart = 802 + 28;
+  const uint32_t bodySize = static_cast<uint32_t>(written.size() - bodyStart - 92);
+  const std::vector<uint8_t> columnData(written.begin() + bodyStart + 8,
+                                        written.begin() + bodyStart + bodySize);
+  DataStream out;
+  out.writeUint8Array(std::span(written).first(20));
+  out.writeUint32(sections).writeUint32(sections);
+  const uint32_t columns = 255 * 255;
+  out.writeUint32(columns * 8 + static_cast<uint32_t>(columnData.size()));
+  out.writeUint8Array(std::span(written).subspan(32, 802 - 32));
+  for (uint32_t i = 0; i < sections; ++i) out.writeUint8Array(std::span(written).subspan(802, 28));
+  for (uint32_t i = 0; i < columns; ++i) out.writeInt32(0);
+  for (uint32_t i = 0; i < columns; ++i) out.writeInt32(static_cast<int32_t>(columnData.size()) - 1);
+  out.writeUint8Array(columnData);
+  std::vector<uint8_t> tailer(written.end() - 92, written.end());
+  tailer[88] = 255, tailer[89] = 255;  // a 255 × 255 grid whose every column is the one above
+  for (uint32_t i = 0; i < sections; ++i) out.writeUint8Array(tailer);
+  return out.toUint8Array();
+}
+
+TEST(Vxl, SpanTablesSharedBeyondTheVoxelBudgetAreRefused) {
+  // One section of shared columns fills its grid and stays within the budget.
+  const VxlFile single = reread(sharedSpanModel(1));
+  ASSERT_EQ(single.sections.size(), 1u);
+  EXPECT_EQ(single.voxelCount, size_t{255} * 255 * 255);
+  // A second such section passes the budget: a file of half a megabyte
+  // would hold 33 million voxels, and with more sections billions.
+  LogCapture capture;
+  const VxlFile many = reread(sharedSpanModel(2));
+  EXPECT_TRUE(many.sections.empty());
+  EXPECT_EQ(many.voxelCount, 0u);
+  EXPECT_TRUE(capture.contains("more voxels than a model can hold"));
+}
+
 TEST(Vxl, DuplicateSectionNamesAreKeptWithAWarning) {
   VxlFile model = sampleModel();
   model.sections[1].name = "body";
@@ -412,6 +457,13 @@ TEST(Hva, CountsThatDoNotFitTheFileAreAnError) {
         << at << " " << value;
   }
   EXPECT_THROW(HvaFile::fromVirtualFile(VirtualFile::fromBytes(std::vector<uint8_t>(10), "s.hva")), HvaError);
+  // 2^30 sections of 357913941 frames: 16 + 48 · frames is 2^34, and the
+  // product wraps to exactly 0 in 64 bits, so a 24-byte file seemed to fit.
+  std::vector<uint8_t> wrapping(24);
+  for (auto [at, value] : {std::pair{16, 357913941u}, std::pair{20, 1u << 30}}) {
+    for (int k = 0; k < 4; ++k) wrapping[at + k] = static_cast<uint8_t>(value >> (8 * k));
+  }
+  EXPECT_THROW(HvaFile::fromVirtualFile(VirtualFile::fromBytes(wrapping, "wrap.hva")), HvaError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "engine/data/io_errors.h"
 #include "engine/data/mix/mix_file.h"
+#include "engine/data/mix/mix_hash.h"
 #include "engine/data/mix/mix_writer.h"
 #include "engine/data/vfs/mem_archive.h"
 #include "engine/data/vfs/virtual_file_system.h"
@@ -82,6 +83,31 @@ TEST(VirtualFileSystem, RemountIsANoOpAndRemovalTakesEveryCopy) {
   EXPECT_FALSE(vfs.removeArchive("expand01.mix"));
   EXPECT_TRUE(log.contains("Added archive \"expand01.mix\" to VFS"));
   EXPECT_TRUE(log.contains("Removed archive \"expand01.mix\" from VFS"));
+}
+
+TEST(VirtualFileSystem, ADamagedMemberIsSkippedWithAWarning) {
+  // The expansion's rules.ini and its art.ini point past the end of their archive.
+  MixWriter writer;
+  writer.add("rules.ini", "expansion").add("art.ini", "expansion art").add("ui.ini", "intact");
+  std::vector<uint8_t> bytes = writer.write();
+  const MixFile probe{DataStream(bytes)};
+  for (size_t i = 0; i < probe.entries().size(); ++i) {
+    if (probe.entries()[i].hash == hashFilename("ui.ini")) continue;
+    const size_t length = 4 + 6 + 12 * i + 8;
+    bytes[length + 3] = 0x7F;
+  }
+  LogCapture capture;
+  VirtualFileSystem vfs;
+  vfs.addArchive(mixWith("rules.ini", "base"), "ra2.mix", at(ResourceLayer::BaseGame));
+  vfs.addArchive(std::make_shared<MixFile>(DataStream(bytes)), "ra2md.mix", at(ResourceLayer::Expansion));
+  EXPECT_EQ(capture.count(LogLevel::Warn), 2u);
+  EXPECT_TRUE(capture.contains("lies outside the archive"));
+  EXPECT_EQ(read(vfs, "rules.ini"), "base");  // the next archive holding the name
+  EXPECT_EQ(vfs.resolve("rules.ini").winner->archive, "ra2.mix");
+  EXPECT_FALSE(vfs.fileExists("art.ini"));
+  EXPECT_FALSE(vfs.findFile("art.ini"));
+  EXPECT_THROW(vfs.openFile("art.ini"), FileNotFoundError);
+  EXPECT_EQ(read(vfs, "ui.ini"), "intact");
 }
 
 TEST(VirtualFileSystem, DescriptorDefaults) {

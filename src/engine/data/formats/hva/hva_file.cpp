@@ -8,6 +8,15 @@ constexpr size_t kHeaderSize = 24;
 constexpr size_t kNameSize = 16;
 constexpr size_t kMatrixSize = 48;
 
+// Whether the names and matrices of `sections` sections of `frames` frames
+// fit in `available` bytes. Divides instead of multiplying: the product of
+// two counts from the file may not fit in 64 bits.
+bool countsFit(uint64_t frames, uint64_t sections, uint64_t available) {
+  if (sections == 0) return true;
+  const uint64_t perSection = available / sections;
+  return perSection >= kNameSize && (perSection - kNameSize) / kMatrixSize >= frames;
+}
+
 }  // namespace
 
 Matrix4 HvaSection::getMatrix(int64_t frame) const {
@@ -28,9 +37,7 @@ HvaFile HvaFile::fromStream(const DataStream& source, std::string filename) {
   stream.skip(kNameSize);
   const int32_t frames = stream.readInt32();
   const int32_t sectionCount = stream.readInt32();
-  const uint64_t needed = kHeaderSize + uint64_t(std::max(0, sectionCount)) *
-                                            (kNameSize + uint64_t(std::max(0, frames)) * kMatrixSize);
-  if (frames < 0 || sectionCount < 0 || needed > stream.byteLength()) {
+  if (frames < 0 || sectionCount < 0 || !countsFit(frames, sectionCount, stream.byteLength() - kHeaderSize)) {
     throw HvaError("HVA file \"" + hva.filename + "\": " + std::to_string(frames) + " frames of " +
                    std::to_string(sectionCount) + " sections do not fit in " +
                    std::to_string(stream.byteLength()) + " bytes");
@@ -40,6 +47,7 @@ HvaFile HvaFile::fromStream(const DataStream& source, std::string filename) {
     section.name = stream.readCString(kNameSize);
     section.matrices.reserve(static_cast<size_t>(frames));
   }
+  if (hva.sections.empty()) return hva;  // frames without sections hold nothing
   for (int32_t frame = 0; frame < frames; ++frame) {
     for (HvaSection& section : hva.sections) section.matrices.push_back(readMatrix3x4(stream));
   }

@@ -30,13 +30,13 @@ class RunLengthReader {
   explicit RunLengthReader(std::span<const uint8_t> data) : data_(data) {}
 
   uint8_t next() {
-    if (runLeft_ == 0) {
+    // A loop, not a call per marker: files may hold any number of empty runs.
+    while (runLeft_ == 0) {
       if (at_ >= data_.size()) return 0;
       const uint8_t code = data_[at_++];
       if ((code & 0xC0) != 0xC0) return code;
       runLeft_ = code & 0x3F;
       runValue_ = at_ < data_.size() ? data_[at_++] : 0;
-      if (runLeft_ == 0) return next();
     }
     --runLeft_;
     return runValue_;
@@ -120,6 +120,13 @@ PcxFile::PcxFile(const DataStream& stream) {
     pixelData = bytes.subspan(kHeaderSize, bytes.size() - kHeaderSize - kTrailingPaletteSize - 1);
   }
 
+  // A run of two bytes gives at most 63 values: data that cannot hold the
+  // image's lines even so is not an image, however tolerant of damage.
+  const uint64_t values = uint64_t{static_cast<uint16_t>(header.bytesPerLine)} * header.planes * height;
+  if (values > (uint64_t{pixelData.size()} + 1) / 2 * 63) {
+    throw PcxError("PCX data of " + std::to_string(pixelData.size()) + " bytes cannot hold a " +
+                   std::to_string(width) + "x" + std::to_string(height) + " image");
+  }
   rgba_ = Bitmap(width, height, PixelFormat::Rgba);
   RunLengthReader reader(pixelData);
   std::vector<std::vector<uint8_t>> planes(static_cast<size_t>(header.planes),

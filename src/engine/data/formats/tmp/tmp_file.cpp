@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/log.h"
+#include "engine/data/formats/bitmap/bitmap.h"
 
 namespace veldrun {
 
@@ -28,7 +29,15 @@ void writeRadarColor(DataStream& out, const RadarColor& c) {
   }
 }
 
-// Reads one cell record, or nothing when it runs past the file.
+// Whether a cell's extra image can be drawn: sides and places within what a
+// picture may span, so that no size or offset reaches the limits of int.
+bool extraImageValid(const TmpImage& cell) {
+  auto within = [](int64_t value) { return value >= -kMaxBitmapSide && value <= kMaxBitmapSide; };
+  return within(cell.extraX) && within(cell.extraY) && within(cell.extraWidth) && within(cell.extraHeight);
+}
+
+// Reads one cell record, or nothing when it runs past the file or its extra
+// image is invalid.
 std::optional<TmpImage> readCell(DataStream& stream, size_t diamondBytes) {
   if (stream.remaining() < kCellHeaderSize + diamondBytes) return std::nullopt;
   TmpImage cell;
@@ -56,6 +65,7 @@ std::optional<TmpImage> readCell(DataStream& stream, size_t diamondBytes) {
     cell.zData = stream.readUint8Array(diamondBytes);
   }
   if (cell.hasExtraData) {
+    if (!extraImageValid(cell)) return std::nullopt;
     const uint64_t extraBytes = cell.extraByteCount();
     if (extraBytes > stream.remaining()) return std::nullopt;
     cell.extraData = stream.readUint8Array(static_cast<size_t>(extraBytes));
@@ -94,7 +104,9 @@ TmpFile TmpFile::fromVirtualFile(const VirtualFile& file) {
     DataStream record = DataStream::viewOf(stream, static_cast<size_t>(offsets[i]));
     if (static_cast<size_t>(offsets[i]) < stream.byteLength()) tmp.images[i] = readCell(record, diamondBytes);
     if (!tmp.images[i]) {
-      log::warn("TmpFile", "TMP file \"{}\": cell {} runs past the end of the file; it is left empty.",
+      log::warn("TmpFile",
+                "TMP file \"{}\": cell {} runs past the end of the file or has an invalid extra image; it is "
+                "left empty.",
                 file.filename(), i);
     }
   }

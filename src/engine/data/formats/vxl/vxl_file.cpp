@@ -14,8 +14,9 @@ constexpr size_t kSectionHeaderSize = 28;
 constexpr size_t kSectionTailerSize = 92;
 
 // Reads one column's voxels; stops at sizeZ, at a record that does not
-// advance, or at the end of the body.
-void readSpanVoxels(DataStream& body, VxlSpan& span, int sizeZ) {
+// advance, or at the end of the body. False when the voxels left in
+// `budget` run out.
+bool readSpanVoxels(DataStream& body, VxlSpan& span, int sizeZ, size_t& budget) {
   int z = 0;
   while (z < sizeZ && body.remaining() >= 2) {
     const int skip = body.readUint8();
@@ -23,27 +24,31 @@ void readSpanVoxels(DataStream& body, VxlSpan& span, int sizeZ) {
     if (skip == 0 && count == 0) break;
     z += skip;
     for (int i = 0; i < count; ++i, ++z) {
-      if (body.remaining() < 2) return;
+      if (body.remaining() < 2) return true;
       const uint8_t color = body.readUint8();
       const uint8_t normal = body.readUint8();
       if (z < sizeZ) {
+        if (budget == 0) return false;
+        --budget;
         span.voxels.push_back({static_cast<uint8_t>(span.x), static_cast<uint8_t>(span.y),
                                static_cast<uint8_t>(z), color, normal});
       }
     }
-    if (body.remaining() == 0) return;
+    if (body.remaining() == 0) return true;
     body.readUint8();  // the count again
   }
+  return true;
 }
 
-void readSpans(const DataStream& bodyView, uint32_t tableOffset, VxlSection& section,
-               const std::string& filename) {
+// False when the section's voxels ran past what is left of `budget`.
+bool readSpans(const DataStream& bodyView, uint32_t tableOffset, VxlSection& section,
+               const std::string& filename, size_t& budget) {
   const size_t columns = static_cast<size_t>(section.sizeX) * section.sizeY;
   const size_t bodySize = bodyView.byteLength();
   if (tableOffset > bodySize || (bodySize - tableOffset) / 8 < columns) {
     log::warn("VxlFile", "VXL \"{}\": span tables of section \"{}\" run past the body; the section is empty.",
               filename, section.name);
-    return;
+    return true;
   }
   DataStream tables = DataStream::viewOf(bodyView, tableOffset, columns * 8);
   std::vector<int32_t> starts = tables.readInt32Array(columns);
@@ -56,9 +61,10 @@ void readSpans(const DataStream& bodyView, uint32_t tableOffset, VxlSection& sec
     span.x = static_cast<int>(i % static_cast<size_t>(section.sizeX));
     span.y = static_cast<int>(i / static_cast<size_t>(section.sizeX));
     DataStream data = DataStream::viewOf(bodyView, dataStart + static_cast<size_t>(starts[i]));
-    readSpanVoxels(data, span, section.sizeZ);
+    if (!readSpanVoxels(data, span, section.sizeZ, budget)) return false;
     if (!span.voxels.empty()) section.spans.push_back(std::move(span));
   }
+  return true;
 }
 
 // Fills the section from its tailer and returns where its span tables start in the body.
@@ -188,8 +194,15 @@ VxlFile VxlFile::fromVirtualFile(const VirtualFile& file) {
   std::vector<uint32_t> spanStarts;
   spanStarts.reserve(headerCount);
   for (VxlSection& section : vxl.sections) spanStarts.push_back(readTailer(stream, section));
+  size_t budget = VxlFile::kMaxVoxels;
   for (size_t i = 0; i < headerCount; ++i) {
-    readSpans(body, spanStarts[i], vxl.sections[i], vxl.filename);
+    if (!readSpans(body, spanStarts[i], vxl.sections[i], vxl.filename, budget)) {
+      log::warn("VxlFile", "VXL \"{}\" holds more voxels than a model can hold ({}); it is not read.",
+                vxl.filename, VxlFile::kMaxVoxels);
+      vxl.sections.clear();
+      vxl.voxelCount = 0;
+      return vxl;
+    }
     vxl.voxelCount += vxl.sections[i].voxelCount();
   }
   return vxl;

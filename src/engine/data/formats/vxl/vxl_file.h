@@ -76,12 +76,17 @@ struct VxlSection {
 };
 
 struct VxlFile {
+  // The most voxels one file may hold: every cell of the largest section grid.
+  // Real models hold a few thousand; sections and columns that share span
+  // tables could otherwise expand a small file to billions.
+  static constexpr size_t kMaxVoxels = size_t{255} * 255 * 255;
+
   std::string filename;
   std::vector<VxlSection> sections;
   size_t voxelCount = 0;
 
-  // Damaged files never throw: inconsistent headers give a file without
-  // sections, damaged spans stop early, all with warnings.
+  // Damaged files never throw: inconsistent headers and files past the voxel
+  // budget give a file without sections, damaged spans stop early, all with warnings.
   static VxlFile fromVirtualFile(const VirtualFile& file);
   const VxlSection& getSection(size_t index) const { return sections.at(index); }
   // The first section of that name (compared case-insensitively, blanks trimmed), or null.
