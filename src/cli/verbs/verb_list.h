@@ -15,12 +15,13 @@ void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerAudioVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs,   &registerWindowVerb, &registerInspectVerbs,
-    &registerMixVerbs,     &registerRulesVerbs, &registerDemoVerbs,
-    &registerContentVerbs, &registerPrefsVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb,   &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,    &registerContentVerbs, &registerPrefsVerbs,
+    &registerAudioVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli
