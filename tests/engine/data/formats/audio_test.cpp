@@ -221,7 +221,8 @@ TEST(AudioStreamDecoder, ReadsPieceByPieceWhatAWholeDecodeGives) {
   EXPECT_EQ(stream.sampleRate(), 22050);
   std::vector<int16_t> pieces;
   std::vector<int16_t> piece(333);
-  while (size_t frames = stream.read(piece)) pieces.insert(pieces.end(), piece.begin(), piece.begin() + frames);
+  while (size_t frames = stream.read(piece))
+    pieces.insert(pieces.end(), piece.begin(), piece.begin() + frames);
   EXPECT_EQ(pieces, input);
   EXPECT_TRUE(stream.finished());
   EXPECT_EQ(stream.read(piece), 0u);
