@@ -15,12 +15,14 @@ void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerAudioVerbs(VerbRegistry& verbs);
+void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs,   &registerWindowVerb, &registerInspectVerbs,
-    &registerMixVerbs,     &registerRulesVerbs, &registerDemoVerbs,
-    &registerContentVerbs, &registerPrefsVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
+    &registerAudioVerbs, &registerModsVerbs,  &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -1,6 +1,7 @@
 // `veldrun` with no verb: open the window, with the check hooks that let a
 // test or a script drive it: its size, no waiting on anyone, pictures and
-// interface dumps at chosen frames, a script of input, and a frame limit.
+// interface dumps at chosen frames, a script of input, a frame limit, and
+// the sound recorded into a file instead of played.
 #include "cli/verbs/verbs.h"
 #include "engine/app/window/application.h"
 
@@ -23,6 +24,7 @@ void registerWindowVerb(VerbRegistry& verbs) {
     std::vector<std::string> uiDumps;
     std::string script;
     int quitAfterFrames = 0;
+    std::string audioOut;
   };
   auto args = std::make_shared<Arguments>();
   CLI::App& root = verbs.app();
@@ -31,18 +33,21 @@ void registerWindowVerb(VerbRegistry& verbs) {
         return app::parseWindowSize(spec) ? std::string() : "expected WxH, not " + spec;
       });
   root.add_flag("--non-interactive", args->nonInteractive,
-               "Never wait for an answer: a start that would ask stops with its message");
+                "Never wait for an answer: a start that would ask stops with its message");
   root.add_option("--screenshot-at", args->screenshots,
-                 "Write a PNG of the window at a frame: frame:N=FILE.png")
+                  "Write a PNG of the window at a frame: frame:N=FILE.png")
       ->check(frameFileProblem);
   root.add_option("--ui-dump", args->uiDumps,
-                 "Write the interface (screen, widgets, rectangles, texts) at a frame: "
-                 "frame:N=FILE.json")
+                  "Write the interface (screen, widgets, rectangles, texts) at a frame: "
+                  "frame:N=FILE.json")
       ->check(frameFileProblem);
   root.add_option("--script", args->script,
-                 "Play timed input from FILE (move, click, wheel, key, text, quit)");
+                  "Play timed input from FILE (move, click, wheel, key, text, quit)");
   root.add_option("--quit-after-frames", args->quitAfterFrames, "Close the window after N frames")
       ->check(CLI::PositiveNumber);
+  root.add_option("--audio-out", args->audioOut,
+                  "Record the window's sound into this WAV file (one display frame's worth a frame) "
+                  "instead of playing it");
   verbs.setDefault([args, &verbs] {
     app::WindowOptions options;
     options.dataDir = verbs.global().dataDir;
@@ -54,6 +59,7 @@ void registerWindowVerb(VerbRegistry& verbs) {
     for (const std::string& spec : args->uiDumps) options.uiDumps.push_back(*app::parseFrameFile(spec));
     if (!args->script.empty()) options.script = args->script;
     if (args->quitAfterFrames > 0) options.quitAfterFrames = args->quitAfterFrames;
+    if (!args->audioOut.empty()) options.audioOut = args->audioOut;
     return app::runWindow(options);
   });
 }

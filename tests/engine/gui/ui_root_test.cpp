@@ -9,8 +9,7 @@
 #include "engine/gui/ui_root.h"
 #include "engine/gui/widgets/basic_widgets.h"
 #include "engine/gui/widgets/scroll_list.h"
-#include "engine/render/gl/render_target.h"
-#include "engine/render/offscreen_gl.h"
+#include "engine/render/canvas/canvas_fixture.h"
 
 namespace veldrun::gui {
 namespace {
@@ -42,13 +41,11 @@ class TestScreen final : public Screen {
   std::function<void()> onClick_;
 };
 
-class UiRootTest : public render::testing::OffscreenGlTest {
+class UiRootTest : public render::testing::CanvasGlTest {
  protected:
   void SetUp() override {
-    OffscreenGlTest::SetUp();
+    CanvasGlTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    fonts_.emplace(render::systemFontFiles());
-    canvas_.emplace(device(), *fonts_);
     ui_.emplace(computeViewport({.available = {1024, 768}, .preferred = {}, .configured = {1024, 768}}),
                 std::make_unique<Cursor>(std::nullopt));
     auto screen = std::make_unique<TestScreen>("first", [this] { ++clicks_; });
@@ -63,16 +60,10 @@ class UiRootTest : public render::testing::OffscreenGlTest {
   }
   // One frame: update and draw (which lays out the message box).
   void frame() {
-    render::gl::RenderTarget target(1024, 768);
-    target.bind();
     ui_->update(1.0 / 60);
-    canvas_->begin(1024, 768);
-    ui_->draw(*canvas_);
-    canvas_->end();
+    drawn(1024, 768, [this](render::Canvas& canvas) { ui_->draw(canvas); });
   }
 
-  std::optional<render::Fonts> fonts_;
-  std::optional<render::Canvas> canvas_;
   std::optional<UiRoot> ui_;
   TestScreen* screen_ = nullptr;
   int clicks_ = 0;

@@ -1,17 +1,22 @@
 #include "engine/app/window/application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "common/log.h"
 #include "common/worker_pool.h"
+#include "engine/app/prefs/audio_prefs.h"
 #include "engine/app/screens/screen_routes.h"
 #include "engine/app/startup/content_start.h"
 #include "engine/app/window/window_frames.h"
 #include "engine/app/window/window_startup_ui.h"
+#include "engine/audio/service/audio_content.h"
 #include "engine/data/strings/game_strings_loader.h"
 #include "engine/rules/content/engine_content_source.h"
+#include "engine/rules/rules.h"
 #include "platform/dialogs/system_dialogs.h"
+#include "shell/desktop_audio.h"
 #include "shell/startup_housekeeping.h"
 
 namespace veldrun::app {
@@ -36,11 +41,17 @@ void reportFailure(const std::string& report, WindowStartupUi* ui) {
 
 class Session {
  public:
+  // Throws IOError when the audio-out file cannot be created.
   Session(const WindowOptions& options, platform::Window& window, std::vector<ScriptStep> script)
       : options_(options),
         appData_(options.dataDir),
         frames_(window, options, std::move(script)),
-        dialogs_(platform::makeSystemDialogs()) {
+        dialogs_(platform::makeSystemDialogs()),
+        audio_(std::make_unique<shell::DesktopAudio>(options.audioOut)) {
+    frames_.setFrameListener([this] {
+      if (sound_) sound_->update(std::chrono::duration<double, std::milli>(clock::now() - started_).count());
+      audio_->frameDone();
+    });
     const AppConfig config = loadAppConfig(embeddedResourceFetcher());
     frames_.setConfiguredViewport({config.viewportWidth, config.viewportHeight}, config.loaded);
   }
@@ -91,6 +102,12 @@ class Session {
 
     if (!prepareMatchContent(*content, startupUi)) return StartOutcome::Failed;
 
+    // Without an audio device the silent service takes every request.
+    LocalAudioPreferences audioPreferences(content->prefs());
+    sound_ = audio_->makeService(audio::audioContentOf(content->engine(), &content->rules().getRules().ini),
+                                 &audioPreferences);
+    const SoundScope soundScope(sound_);
+
     gui::UiRoot ui(frames_.computeViewport(),
                    std::make_unique<gui::Cursor>(gui::loadCursorArt(content->engine().vfs())));
     gui::Router router;
@@ -123,10 +140,20 @@ class Session {
     return false;
   }
 
+  // Ends the start's sound service with the start (it plays through the content).
+  struct SoundScope {
+    std::unique_ptr<audio::SoundService>& sound;
+    ~SoundScope() { sound.reset(); }
+  };
+  using clock = std::chrono::steady_clock;
+
   const WindowOptions& options_;
   shell::AppData appData_;
   WindowFrames frames_;
   std::unique_ptr<platform::Dialogs> dialogs_;
+  std::unique_ptr<shell::DesktopAudio> audio_;
+  std::unique_ptr<audio::SoundService> sound_;
+  clock::time_point started_ = clock::now();
   SessionValues session_;
 };
 

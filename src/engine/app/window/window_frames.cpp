@@ -246,6 +246,7 @@ bool WindowFrames::frame() {
     writeChecks();
     window_.present();
   }
+  if (frameListener_) frameListener_();
   if (options_.quitAfterFrames && frame_ >= *options_.quitAfterFrames) open_ = false;
   const auto spent = std::chrono::steady_clock::now() - now;
   if (spent < kMinimumFrame) std::this_thread::sleep_for(kMinimumFrame - spent);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ class WindowFrames {
   // Draws and presents the interface again without counting a frame: input
   // waits, only closing the window is heard. False once the window is to close.
   bool refresh();
+  // Runs after every counted frame is presented (the sound's frame).
+  void setFrameListener(std::function<void()> listener) { frameListener_ = std::move(listener); }
   // Ctrl+R asks for the start-up to run again (what a change of content does).
   bool takeRestartRequest();
 
@@ -66,6 +69,7 @@ class WindowFrames {
   bool minimized_ = false;
   bool restartRequested_ = false;
   std::chrono::steady_clock::time_point last_;
+  std::function<void()> frameListener_;
 };
 
 }  // namespace veldrun::app

@@ -37,6 +37,8 @@ struct WindowOptions {
   std::vector<FrameFile> uiDumps;      // JSON of the interface
   std::optional<std::filesystem::path> script;
   std::optional<int> quitAfterFrames;
+  // The sound rendered into this WAV file, one frame's worth a frame, instead of played.
+  std::optional<std::filesystem::path> audioOut;
 };
 
 }  // namespace veldrun::app

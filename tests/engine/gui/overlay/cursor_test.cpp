@@ -10,8 +10,7 @@
 #include "engine/data/formats/shp/shp_writer.h"
 #include "engine/data/vfs/mem_archive.h"
 #include "engine/gui/overlay/cursor.h"
-#include "engine/render/gl/render_target.h"
-#include "engine/render/offscreen_gl.h"
+#include "engine/render/canvas/canvas_fixture.h"
 
 namespace veldrun::gui {
 namespace {
@@ -48,32 +47,15 @@ std::vector<uint8_t> mousePal() {
   return writePalFile(Palette::fromColors(colors));
 }
 
-class CursorTest : public render::testing::OffscreenGlTest {
+class CursorTest : public render::testing::CanvasGlTest {
  protected:
-  void SetUp() override {
-    OffscreenGlTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    fonts_.emplace(render::systemFontFiles());
-    canvas_.emplace(device(), *fonts_);
-  }
-
   Bitmap drawnAt(const Cursor& cursor) {
-    render::gl::RenderTarget target(64, 64);
-    target.bind();
-    device().clear({0, 0, 0, 1});
-    canvas_->begin(64, 64);
-    cursor.draw(*canvas_);
-    canvas_->end();
-    return target.readPixels();
+    return drawn(64, 64, [&](render::Canvas& canvas) { cursor.draw(canvas); });
   }
-
-  std::optional<render::Fonts> fonts_;
-  std::optional<render::Canvas> canvas_;
 };
 
 TEST_F(CursorTest, TheGameArrowIsDrawnInItsPaletteAtThePointer) {
-  std::optional<CursorArt> art =
-      artOf({{"mouse.shp", mouseShp()}, {"mousepal.pal", mousePal()}});
+  std::optional<CursorArt> art = artOf({{"mouse.shp", mouseShp()}, {"mousepal.pal", mousePal()}});
   ASSERT_TRUE(art);
   Cursor cursor(std::move(art));
   EXPECT_TRUE(cursor.fromArt());

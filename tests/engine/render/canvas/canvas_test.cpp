@@ -7,8 +7,7 @@
 #include <optional>
 
 #include "engine/render/canvas/canvas.h"
-#include "engine/render/gl/render_target.h"
-#include "engine/render/offscreen_gl.h"
+#include "engine/render/canvas/canvas_fixture.h"
 
 namespace veldrun::render {
 namespace {
@@ -21,27 +20,8 @@ constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 
-class CanvasTest : public testing::OffscreenGlTest {
+class CanvasTest : public testing::CanvasGlTest {
  protected:
-  void SetUp() override {
-    OffscreenGlTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    fonts_.emplace(systemFontFiles());
-    canvas_.emplace(device(), *fonts_);
-  }
-
-  // Draws with `draw` on a black target of that size and reads it back.
-  Bitmap drawn(int width, int height, float scale, glm::vec2 offset,
-               const std::function<void(Canvas&)>& draw) {
-    gl::RenderTarget target(width, height);
-    target.bind();
-    device().clear({0, 0, 0, 1});
-    canvas_->begin(width, height, scale, offset);
-    draw(*canvas_);
-    canvas_->end();
-    return target.readPixels();
-  }
-
   // Pixels whose colour is not black inside [x0, x1) × [y0, y1).
   static int litPixels(const Bitmap& picture, int x0, int y0, int x1, int y1) {
     int lit = 0;
@@ -49,15 +29,14 @@ class CanvasTest : public testing::OffscreenGlTest {
       for (int x = x0; x < x1; ++x) lit += pixelAt(picture, x, y) != kBlack;
     return lit;
   }
-
-  std::optional<Fonts> fonts_;
-  std::optional<Canvas> canvas_;
 };
 
 TEST_F(CanvasTest, LogicalUnitsLandWhereTheScaleAndOffsetSay) {
-  const Bitmap out = drawn(100, 50, 0.5f, {10, 5}, [](Canvas& c) {
-    c.fillRect({0, 0, 40, 20}, {1, 0, 0, 1});
-  });
+  const Bitmap out = drawn(100, 50,
+                           [](Canvas& c) {
+                             c.fillRect({0, 0, 40, 20}, {1, 0, 0, 1});
+                           },
+                           0.5f, {10, 5});
   EXPECT_EQ(pixelAt(out, 10, 5), kRed);
   EXPECT_EQ(pixelAt(out, 29, 14), kRed);
   EXPECT_EQ(pixelAt(out, 9, 5), kBlack);
@@ -76,7 +55,7 @@ TEST_F(CanvasTest, AClipCutsPicturesWithTheirTextureRectangles) {
     p[3] = 255;
   }
   const gl::Texture texture = gl::Texture::fromBitmap(halves);
-  const Bitmap out = drawn(40, 20, 1, {}, [&](Canvas& c) {
+  const Bitmap out = drawn(40, 20, [&](Canvas& c) {
     c.pushClip({20, 0, 20, 10});
     c.pushClip({0, 0, 30, 20});  // cut to both: [20, 30) × [0, 10)
     c.drawImage(texture, {0, 0, 40, 20});
@@ -90,7 +69,7 @@ TEST_F(CanvasTest, AClipCutsPicturesWithTheirTextureRectangles) {
   EXPECT_EQ(pixelAt(out, 0, 19), kRed);
 
   // The image stays put when the clip takes its left half: the cut shows blue only.
-  const Bitmap right = drawn(40, 20, 1, {}, [&](Canvas& c) {
+  const Bitmap right = drawn(40, 20, [&](Canvas& c) {
     c.pushClip({20, 0, 20, 20});
     c.drawImage(texture, {0, 0, 40, 20});
   });
@@ -113,7 +92,7 @@ TEST_F(CanvasTest, GameArtTakesItsPaletteRowsColours) {
   set(1, 0, kRed), set(2, 0, kGreen), set(1, 1, kBlue), set(2, 1, kBlue);
   const gl::Texture art = gl::Texture::fromBitmap(indices);
   const gl::Texture colours = gl::Texture::fromBitmap(palette);
-  const Bitmap out = drawn(30, 20, 1, {}, [&](Canvas& c) {
+  const Bitmap out = drawn(30, 20, [&](Canvas& c) {
     c.drawArt(art, colours, {0, 0, 3, 1}, {0, 0, 30, 10});
     c.drawArt(art, colours, {0, 0, 3, 1}, {0, 10, 30, 10}, 1);
   });
@@ -125,13 +104,11 @@ TEST_F(CanvasTest, GameArtTakesItsPaletteRowsColours) {
 }
 
 TEST_F(CanvasTest, TextShowsInItsColourInsideItsLineBox) {
-  const float height = canvas_->lineHeight(20);
-  const float width = canvas_->measureText("Veldrun", 20);
+  const float height = canvas().lineHeight(20);
+  const float width = canvas().measureText("Veldrun", 20);
   ASSERT_GT(width, 40);
-  EXPECT_LT(canvas_->measureText("iii", 20), canvas_->measureText("WWW", 20));
-  const Bitmap out = drawn(200, 60, 1, {}, [&](Canvas& c) {
-    c.drawText("Veldrun", {10, 10}, 20, {0, 1, 0, 1});
-  });
+  EXPECT_LT(canvas().measureText("iii", 20), canvas().measureText("WWW", 20));
+  const Bitmap out = drawn(200, 60, [&](Canvas& c) { c.drawText("Veldrun", {10, 10}, 20, {0, 1, 0, 1}); });
   const int box = litPixels(out, 10, 10, 10 + static_cast<int>(width) + 1, 10 + static_cast<int>(height) + 1);
   EXPECT_GT(box, 100);
   EXPECT_EQ(litPixels(out, 0, 0, 200, 60), box);
@@ -142,10 +119,13 @@ TEST_F(CanvasTest, TextShowsInItsColourInsideItsLineBox) {
     }
 
   // Twice the scale: the same logical size, twice the pixels across.
-  const Bitmap doubled = drawn(400, 120, 2, {}, [&](Canvas& c) {
-    c.drawText("Veldrun", {10, 10}, 20, {0, 1, 0, 1});
-  });
-  EXPECT_NEAR(canvas_->measureText("Veldrun", 20), width, width * 0.1);
+  const Bitmap doubled = drawn(
+      400, 120,
+      [&](Canvas& c) {
+        c.drawText("Veldrun", {10, 10}, 20, {0, 1, 0, 1});
+      },
+      2);
+  EXPECT_NEAR(canvas().measureText("Veldrun", 20), width, width * 0.1);
   EXPECT_GT(litPixels(doubled, 0, 0, 400, 120), 3 * box);
 }
 
@@ -153,7 +133,7 @@ TEST_F(CanvasTest, ChineseTextHasItsOwnGlyphs) {
   // Characters no face has all show one missing-glyph box; two different
   // characters that draw differently have real glyphs.
   auto picture = [&](const char* text) {
-    return drawn(40, 40, 1, {}, [&](Canvas& c) { c.drawText(text, {4, 4}, 24, {1, 1, 1, 1}); });
+    return drawn(40, 40, [&](Canvas& c) { c.drawText(text, {4, 4}, 24, {1, 1, 1, 1}); });
   };
   const Bitmap map = picture("地");
   const Bitmap figure = picture("图");
