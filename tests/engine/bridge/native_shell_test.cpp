@@ -31,7 +31,7 @@ struct DesktopShell {
 
 TEST(NativeShell, DetectsTheDesktopShellByItsCommands) {
   testing::FakeHost host;
-  EXPECT_EQ(bridge::detectHost({}), bridge::HostKind::PlainBrowser);
+  EXPECT_EQ(bridge::detectHost({}), bridge::HostKind::NoShell);
   bridge::NativeShell outside({}, host);
   EXPECT_FALSE(outside.desktopShellPresent());
   EXPECT_FALSE(outside.canPickGameFolderNatively());
