@@ -24,6 +24,9 @@ int runCommandLine(int argc, char** argv) {
   app.add_option("--log-level", global.logLevel,
                  "Least level logged: debug, info, warn (the default) or error")
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+  app.add_option("--content", global.content,
+                 "Content to play: builtin:ra2, builtin:yr, builtin:mental-omega or mod:ID (remembered)");
+  app.add_option("--mod", global.mod, "Mod to play, the same as --content mod:ID");
   app.require_subcommand(0, 1);
   app.fallthrough();
 

@@ -1,6 +1,7 @@
 // The command line: global options, the verbs, and their exit codes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct GlobalOptions {
   // Warnings and errors by default: the engine's info lines (mounting and
   // the like) are for whoever asks with --log-level info.
   std::string logLevel = "warn";
+  // The content to play ("builtin:yr", "mod:ID"); stored as the choice when it can be played.
+  std::optional<std::string> content;
+  std::optional<std::string> mod;  // the same as `content` "mod:" + ID
 };
 
 int runCommandLine(int argc, char** argv);

@@ -70,6 +70,7 @@ Json contentSummary(app::ContentStart& content) {
         {"bytes", report.seed.bytes},
         {"written", report.seed.written},
         {"alreadySeeded", report.seed.alreadySeeded}}},
+      {"content", content.selection().id},
       {"profile", report.profile},
       {"contentIdentity", content.rules().getContentIdentity()},
       {"archives", content.engine().vfs().listArchives()},
@@ -96,6 +97,7 @@ void printSummary(const Json& s) {
   std::cout << fmt::format("Engine storage: {} files ({} bytes), {} written now\n",
                            seed["files"].get<size_t>(), seed["bytes"].get<uint64_t>(),
                            seed["written"].get<size_t>());
+  std::cout << fmt::format("Content: {}\n", s["content"].get<std::string>());
   std::cout << fmt::format("Profile: {}, content {}\n", s["profile"].get<std::string>(),
                            s["contentIdentity"].get<std::string>());
   std::string archives;
@@ -122,7 +124,8 @@ int runSummary(const GlobalOptions& global, bool json) {
   shell::AppData appData(global.dataDir);
   try {
     shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
-    std::unique_ptr<app::ContentStart> loaded = app::ContentStart::run(appData, WorkerPool::shared());
+    std::unique_ptr<app::ContentStart> loaded =
+        app::ContentStart::run(appData, WorkerPool::shared(), {.content = {global.content, global.mod}});
     const Json summary = contentSummary(*loaded);
     if (json) {
       std::cout << summary.dump() << "\n";

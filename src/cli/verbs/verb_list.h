@@ -11,14 +11,17 @@ void registerInspectVerbs(VerbRegistry& verbs);
 void registerMixVerbs(VerbRegistry& verbs);
 void registerDemoVerbs(VerbRegistry& verbs);
 void registerContentVerbs(VerbRegistry& verbs);
+void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerAudioVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb,   &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,    &registerContentVerbs, &registerPrefsVerbs,
+    &registerAudioVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

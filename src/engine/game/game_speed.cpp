@@ -11,6 +11,8 @@ double ticksPerSecondForSpeed(int setting) {
   return 60.0 / (6 - s);
 }
 
-double speedFactorForSetting(int setting) { return ticksPerSecondForSpeed(setting) / BASE_TICKS_PER_SECOND; }
+double speedFactorForSetting(int setting) {
+  return ticksPerSecondForSpeed(setting) / BASE_TICKS_PER_SECOND;
+}
 
 }  // namespace veldrun

@@ -2,116 +2,33 @@
 
 #include <filesystem>
 
-#include "common/error.h"
 #include "common/log.h"
-#include "common/text.h"
 #include "common/worker_pool.h"
-#include "demo/generator.h"
-#include "engine/bridge/bridge_host.h"
+#include "engine/app/content/content_library.h"
+#include "engine/app/content/game_res_config.h"
+#include "engine/app/startup/load_error_report.h"
+#include "engine/app/startup/theme_music.h"
+#include "engine/bridge/native_shell.h"
 #include "engine/data/map_list/map_list_loader.h"
 #include "engine/data/map_list/vfs_map_content_source.h"
-#include "engine/data/mix/mix_file.h"
 #include "engine/data/strings/game_strings_loader.h"
 #include "engine/data/vfs/game_res_mount.h"
-#include "engine/rules/rules.h"
 #include "engine/storage/engine_storage.h"
-#include "engine/storage/game_res_importer.h"
 #include "engine/storage/real_file_system_dir.h"
-#include "engine/storage/theme_converter.h"
-#include "engine/storage/theme_tracks.h"
 #include "shell/command_dispatcher.h"
-#include "shell/import_status.h"
 #include "shell/scheme/resource_schemes.h"
 
 namespace veldrun::app {
 
 namespace {
 
-constexpr const char* kMusicFolder = "music";
+namespace fs = std::filesystem;
 
-// The bridge's view of a start without a window: preferences and session
-// values live for the process; a restart after seeding is not needed, since
-// the storage is read right after it was seeded.
-class StartupHost final : public bridge::BridgeHost {
- public:
-  void setPreference(std::string_view key, std::string_view value) override {
-    preferences_.insertOrAssign(std::string(key), std::string(value));
-  }
-  void removePreference(std::string_view key) override { preferences_.erase(std::string(key)); }
-  bool sessionFlag(std::string_view key) const override { return sessionFlags_.contains(key); }
-  void setSessionFlag(std::string_view key) override { sessionFlags_.insert(std::string(key)); }
-  void clearContentSelection() override {}
-  void requestRestart() override {}
-  std::optional<std::filesystem::path> pickFolder(const std::string&) override { return std::nullopt; }
-  std::vector<std::filesystem::path> pickFiles(const std::string&, const std::string&,
-                                               const std::vector<std::string>&, bool) override {
-    return {};
-  }
-  void showOverlay(std::optional<std::string>) override {}
-  void alert(const std::string& message) override { log::warn("Content", "{}", message); }
-
- private:
-  StringMap<std::string> preferences_;
-  CaseInsensitiveSet sessionFlags_;
-};
-
-// Writes the demo folder unless it holds this version already.
-bool ensureDemoFolder(const std::filesystem::path& folder, WorkerPool& pool) {
-  if (demo::demoContentVersionIn(folder) == demo::kDemoContentVersion) return false;
-  log::info("Content", "Generating the demo content in {}", folder.string());
-  demo::writeDemoFolder(demo::generateDemoContent(pool), folder);
-  return true;
-}
-
-// Imports the demo folder (written first when it is missing or older) as the
-// game when nothing is imported, or when what is imported is an older demo;
-// the user's own game is kept and no demo folder is written for it.
-void ensureImport(const shell::AppData& appData, WorkerPool& pool, ContentStartReport& report) {
-  const shell::ImportStatus status = shell::readImportStatus(appData);
-  report.importedDemoVersion =
-      status.gameResources ? demo::demoContentVersionIn(appData.gameResourceRoot()) : 0;
-  const bool olderDemo =
-      report.importedDemoVersion > 0 && report.importedDemoVersion != demo::kDemoContentVersion;
-  if (status.gameResources && !olderDemo) {
-    report.importedFiles = status.gameResources->fileCount;
-    report.importedBytes = status.gameResources->totalBytes;
-    return;
-  }
-  report.demoGenerated = ensureDemoFolder(report.demoFolder, pool);
-  shell::CommandDispatcher dispatcher(appData, pool);
-  const std::optional<shell::CommandResult> result =
-      dispatcher.invoke(shell::kImportGameDirectoryCommand, {{"sourcePath", report.demoFolder}});
-  if (!result || !result->ok)
-    throw Error(result ? result->error : "The game import command is not available");
-  report.demoImported = true;
-  report.importedDemoVersion = demo::kDemoContentVersion;
-  report.importedFiles = result->value["fileCount"].get<uint64_t>();
-  report.importedBytes = result->value["totalBytes"].get<uint64_t>();
-}
-
-// The desktop shell's seeding copies theme archives as they are; only the
-// engine's own importer turns their tracks into the music folder's MP3s. A
-// start on seeded storage converts the tracks (named by each theme archive's
-// local mix database) that the music folder lacks.
-void convertThemeMusic(RealFileSystemDir& storage) {
-  for (const std::string& name : storage.getRawFiles()) {
-    if (!GameResImporter::isThemeArchive(text::toLowerAscii(name))) continue;
-    const MixFile theme(storage.getRawFile(name).stream());
-    RealFileSystemDir music = storage.getOrCreateDirectory(kMusicFolder);
-    for (const std::string& track : themeTrackNames(theme, {})) {
-      if (!text::endsWithIgnoreCase(track, ".wav") || !theme.containsFile(track)) continue;
-      const std::string mp3 = musicFileNameOf(track);
-      if (music.containsFile(mp3)) continue;
-      log::info("Content", "Converting the theme {} of {} to {}/{}", track, name, kMusicFolder, mp3);
-      try {
-        music.writeFile(VirtualFile::fromBytes(convertWavToMp3(theme.openFile(track).getBytes()), mp3));
-      } catch (const MediaConversionError& e) {
-        // Music is optional: the rest of the content loads without it.
-        log::warn("Content", "Could not convert the theme {}: {}", track, e.what());
-      }
-    }
-  }
-}
+constexpr std::string_view kComponent = "GameRes";
+constexpr const char* kMapsFolder = "maps";
+constexpr const char* kImportHint =
+    "Import your Red Alert 2 or Yuri's Revenge folder with \"veldrun import-game DIR\", or start the window "
+    "to pick it.";
 
 std::vector<MapGameMode> mapGameModes(const rules::GameModes& modes) {
   std::vector<MapGameMode> out;
@@ -120,37 +37,150 @@ std::vector<MapGameMode> mapGameModes(const rules::GameModes& modes) {
   return out;
 }
 
+// The persisted source, if it can still be used: a content-server source is
+// dropped, since this program plays only what is in storage.
+void reviewPersistedSource(LocalPrefs& prefs) {
+  const std::optional<std::string> stored = prefs.get(bridge::kGameResPreference);
+  if (!stored) return;
+  try {
+    if (GameResConfig::parse(*stored).kind != GameResSourceKind::Cdn) return;
+    log::info(kComponent, "Ignoring the persisted content-server selection in the desktop program.");
+  } catch (const Error& e) {
+    log::warn(kComponent, "Failed to load GameResConfig from preferences: {}", e.what());
+  }
+  prefs.remove(bridge::kGameResPreference);
+}
+
+// Adds the selected mod's folder and the storage's maps folder to the real
+// file system; a mod whose folder is gone is forgotten.
+void addStorageFolders(Engine& engine, const RealFileSystemDir& storage, ContentSelection& selection,
+                       LocalPrefs& prefs) {
+  if (selection.modId) {
+    const std::string folder = std::string(kModsFolder) + "/" + *selection.modId;
+    if (std::shared_ptr<const GameDirectory> mod = storage.subdirectory(folder)) {
+      engine.rfs()->addDirectory(std::move(mod));
+      engine.setActiveMod(selection.modId);
+    } else {
+      log::warn(kComponent, "The mod \"{}\" was not found in storage; playing without it.", *selection.modId);
+      storeContentChoice(prefs, std::nullopt);
+      selection = {builtinContentId(selection.profileId), ContentKind::Builtin, selection.profileId, {}};
+    }
+  }
+  if (std::shared_ptr<const GameDirectory> maps = storage.subdirectory(kMapsFolder))
+    engine.rfs()->addDirectory(std::move(maps));
+}
+
+// The game import and the engine storage seeded from it, imported again when
+// the person at the window picks a folder or the demo content.
+class StoredGame {
+ public:
+  StoredGame(const shell::AppData& appData, WorkerPool& pool, StartupHost& host, ContentStartReport& report)
+      : appData_(appData),
+        pool_(pool),
+        host_(host),
+        report_(report),
+        gameRes_(appData),
+        storage_(openEngineStorage(appData.folder())) {}
+
+  RealFileSystemDir& storage() { return storage_; }
+
+  void importAndSeed(GameImportReport import) {
+    static_cast<GameImportReport&>(report_) = std::move(import);
+    report_.seed = bridge::seedGameResources(gameRes_, storage_, host_);
+    convertThemeMusic(storage_);
+  }
+
+  // Nothing changes when the picker is cancelled or the import fails (the
+  // bridge says so in a message).
+  void importPickedFolder(StartupUi& ui) {
+    const shell::CommandDispatcher commands(appData_, pool_);
+    bridge::NativeShell shell({.commands = &commands, .gameRes = &gameRes_, .modRes = nullptr}, host_);
+    if (shell.pickGameFolderNatively([&](const std::string& text) { ui.showProgress(text); }))
+      importAndSeed(ensureGameImport(appData_, pool_));
+  }
+
+  void importDemo() { importAndSeed(importDemoContent(appData_, pool_)); }
+
+ private:
+  const shell::AppData& appData_;
+  WorkerPool& pool_;
+  StartupHost& host_;
+  ContentStartReport& report_;
+  const shell::GameResScheme gameRes_;
+  RealFileSystemDir storage_;
+};
+
 }  // namespace
 
-std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, WorkerPool& pool) {
-  std::unique_ptr<ContentStart> content(new ContentStart());
-  ContentStartReport& report = content->report_;
-  const std::filesystem::path dataFolder(appData.folder());
-  report.demoFolder = (dataFolder / kDemoContentFolder).string();
-  ensureImport(appData, pool, report);
+void ContentStart::showProgress(StartupUi* ui, std::string_view label) const {
+  if (ui) ui->showProgress(strings_.get(label));
+}
 
-  RealFileSystemDir storage = openEngineStorage(dataFolder);
-  const shell::GameResScheme gameRes(appData);
-  StartupHost host;
-  report.seed = bridge::seedGameResources(gameRes, storage, host);
-  convertThemeMusic(storage);
+void ContentStart::mountStoredContent(RealFileSystemDir& storage, const ContentRequest& request) {
+  selection_ = resolveContentSelection(request, *prefs_, listContentLibrary(&storage), storage.getRawFiles());
+  engine_ = std::make_unique<Engine>();
+  engine_->initRfs(std::make_shared<RealFileSystemDir>(storage.getNativeHandle()));
+  addStorageFolders(*engine_, storage, selection_, *prefs_);
+  const GameProfile& profile = gameProfile(selection_.profileId);
+  mountGameResources(*engine_, profile, {.modActive = selection_.modId.has_value()});
+  report_.profile = profile.id;
+  prefs_->set(bridge::kGameResPreference, GameResConfig{GameResSourceKind::Local}.serialize());
+}
 
-  content->engine_ = std::make_unique<Engine>();
-  Engine& engine = *content->engine_;
-  engine.initRfs(std::make_shared<RealFileSystemDir>(storage.getNativeHandle()));
-  std::vector<std::string> paths;
-  for (const RfsEntry& entry : engine.rfs()->listRfsFileEntries()) paths.push_back(entry.path);
-  const GameProfile& profile = detectGameProfile(paths);
-  report.profile = profile.id;
-  mountGameResources(engine, profile);
+void ContentStart::loadContent() {
+  source_ = std::make_unique<rules::EngineContentSource>(*engine_);
+  try {
+    rules_.loadRules(*source_);
+  } catch (const std::exception& e) {
+    log::error("Application", "Engine.loadRules() failed: {}", e.what());
+    throw;
+  }
+  mergeGameStrings(strings_, engine_->vfs(), engine_->profile().edition);
+  VfsMapContentSource maps(engine_->vfs(), engine_->profile());
+  MapListLoader loader(maps, engine_->profile(), mapGameModes(rules_.getMpModes()));
+  maps_ = loader.populateMapList();
+}
 
-  content->source_ = std::make_unique<rules::EngineContentSource>(engine);
-  content->rules_.loadRules(*content->source_);
-  mergeGameStrings(content->strings_, engine.vfs(), profile.edition);
-  VfsMapContentSource maps(engine.vfs(), profile);
-  MapListLoader loader(maps, profile, mapGameModes(content->rules_.getMpModes()));
-  content->maps_ = loader.populateMapList();
-  return content;
+std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, WorkerPool& pool,
+                                                const StartupOptions& options) {
+  std::unique_ptr<ContentStart> self(new ContentStart());
+  StartupUi* ui = options.ui;
+  self->config_ = loadAppConfig(embeddedResourceFetcher());
+  self->prefs_ = std::make_unique<LocalPrefs>(fs::path(appData.folder()) / kPreferencesFile);
+  loadApplicationStrings(self->strings_, embeddedResourceFetcher(), self->config_.stringSettings());
+  self->showProgress(ui, "GUI:LoadingEx");
+
+  SessionValues ownSession;
+  StartupHost host(*self->prefs_, options.session ? *options.session : ownSession, ui);
+  StoredGame game(appData, pool, host, self->report_);
+  game.importAndSeed(ensureGameImport(appData, pool));
+  reviewPersistedSource(*self->prefs_);
+  for (;;) {
+    try {
+      self->mountStoredContent(game.storage(), options.content);
+      break;
+    } catch (const std::exception& e) {
+      const LoadErrorReport failure = reportLoadError(e, self->strings_);
+      if (!ui) throw StartupAbortedError(failure.message + "\n\n" + kImportHint);
+      if (failure.fatal) {
+        ui->alert(failure.message);
+        throw StartupAbortedError(failure.message);
+      }
+      switch (ui->askForGameResources(failure.message)) {
+        case GameResChoice::PickFolder:
+          game.importPickedFolder(*ui);
+          break;
+        case GameResChoice::UseDemoContent:
+          game.importDemo();
+          storeContentChoice(*self->prefs_, std::nullopt);
+          break;
+        case GameResChoice::Cancel:
+          throw StartupAbortedError(self->strings_.get("GUI:StartCancelled"));
+      }
+    }
+  }
+  self->loadContent();
+  return self;
 }
 
 }  // namespace veldrun::app

@@ -1,15 +1,22 @@
-// The program's start without a window, on whatever game content is
-// imported: when nothing is (or what is imported is an older demo), the
-// built-in demo folder is generated once in the application-data folder and
-// imported with the shell's `import_game_directory`; then engine storage is
-// seeded from the import, the installation is mounted by the start-up mount
-// sequence, the rules are loaded and the map list is built.
+// The one start-up of the engine, used by the window and by every verb that
+// loads content: configuration, preferences and the application's strings;
+// the game import (the demo content when nothing is imported); engine storage
+// seeded from the import; the content choice; the game resources, with the
+// game-resource dialog while they cannot be loaded; the mount, the rules, the
+// game's strings and the map list.
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/app/config/app_config.h"
+#include "engine/app/content/content_id.h"
+#include "engine/app/content/content_selection.h"
+#include "engine/app/prefs/local_prefs.h"
+#include "engine/app/startup/demo_import.h"
+#include "engine/app/startup/startup_host.h"
+#include "engine/app/startup/startup_ui.h"
 #include "engine/bridge/game_res_seeder.h"
 #include "engine/data/map_list/map_list.h"
 #include "engine/data/strings/strings.h"
@@ -24,26 +31,34 @@ class WorkerPool;
 
 namespace veldrun::app {
 
-// The folder, inside the application-data folder, the demo content is written to.
-inline constexpr const char* kDemoContentFolder = "demo-content";
+// The start ended without content to play (the resource dialog was cancelled,
+// or nobody could be asked); the message says what to do.
+VELDRUN_DEFINE_ERROR(StartupAbortedError, Error, "");
 
-struct ContentStartReport {
-  std::string demoFolder;
-  bool demoGenerated = false;   // written now (missing or from an older version)
-  bool demoImported = false;    // imported now as the game folder
-  int importedDemoVersion = 0;  // of what is imported; 0 for the user's own game
-  uint64_t importedFiles = 0;
-  uint64_t importedBytes = 0;
+struct StartupOptions {
+  ContentRequest content;
+  // The person at the window; null for a start that must not wait.
+  StartupUi* ui = nullptr;
+  // Survives in-process restarts; null: a fresh one for this start.
+  SessionValues* session = nullptr;
+};
+
+struct ContentStartReport : GameImportReport {
   bridge::SeedResult seed;
   std::string profile;
 };
 
 class ContentStart {
  public:
-  // Runs every step; throws Error with the failing step's text. The caller
+  // Runs every step; throws Error with the failing step's text
+  // (StartupAbortedError when no game resources could be had). The caller
   // holds the application-data lock (start-up housekeeping).
-  static std::unique_ptr<ContentStart> run(const shell::AppData& appData, WorkerPool& pool);
+  static std::unique_ptr<ContentStart> run(const shell::AppData& appData, WorkerPool& pool,
+                                           const StartupOptions& options = {});
 
+  const AppConfig& config() const { return config_; }
+  LocalPrefs& prefs() { return *prefs_; }
+  const ContentSelection& selection() const { return selection_; }
   Engine& engine() { return *engine_; }
   rules::EngineContentSource& source() { return *source_; }
   rules::RulesContent& rules() { return rules_; }
@@ -53,7 +68,15 @@ class ContentStart {
 
  private:
   ContentStart() = default;
+  void showProgress(StartupUi* ui, std::string_view label) const;
+  // Chooses the content and mounts it from storage; throws what the mount raised.
+  void mountStoredContent(RealFileSystemDir& storage, const ContentRequest& request);
+  // The rules, the game's strings and the map list.
+  void loadContent();
 
+  AppConfig config_;
+  std::unique_ptr<LocalPrefs> prefs_;
+  ContentSelection selection_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<rules::EngineContentSource> source_;
   rules::RulesContent rules_;

@@ -57,8 +57,10 @@ void loadApplicationStrings(Strings& strings, const ResourceFetcher& fetch,
     strings.fromCsf(csf, StringLayer::ApplicationFallback, StringProvenance{settings.csfFile, "application"});
     if (std::optional<std::string_view> csfLocale = csf.getIsoLocale()) locale = *csfLocale;
   } else {
-    log::warn(kComponent, "Could not load the application string table {}; starting with an empty table.",
-              quotedName(settings.csfFile));
+    // The program ships no string table of its own (those are game data), so
+    // a configured one that is not among its files is the usual case.
+    log::info(kComponent, "The application string table {} is not among the program's files; starting with "
+              "the locale file's texts.", quotedName(settings.csfFile));
   }
   std::string localeFile = "locale/" + locale + ".json";
   std::optional<std::vector<uint8_t>> json = fetch(localeFile);

@@ -46,7 +46,7 @@ TEST(GameStrings, ApplicationTableUsesTheLocaleOfItsCsf) {
   Strings fallback;
   loadApplicationStrings(fallback, fetcherOf({{"locale/en-US.json", jsonBytes({{"GUI:OK", "Okay"}})}}), {});
   EXPECT_EQ(fallback.get("GUI:OK"), "Okay");
-  EXPECT_TRUE(log.contains("[GameStrings] Could not load the application string table \"ra2/general.csf\""));
+  EXPECT_TRUE(log.contains("[GameStrings] The application string table \"ra2/general.csf\" is not among"));
 }
 
 TEST(GameStrings, VfsTablesStackByEditionAndProfile) {
