@@ -35,7 +35,8 @@ class DesktopAudio {
   // What the output is, for the log ("device (pulseaudio)", "file out.wav", "none: ...").
   const std::string& description() const { return description_; }
 
-  // The sound service over this output for the given content (the silent one without output).
+  // The sound service over this output for the given content (the silent one
+  // without output). It plays through this object's mixer: destroy it first.
   std::unique_ptr<audio::SoundService> makeService(audio::AudioContent content,
                                                    audio::AudioPreferences* preferences);
 

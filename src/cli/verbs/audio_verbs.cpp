@@ -27,6 +27,8 @@ using Json = nlohmann::ordered_json;
 
 // Sounds are rendered until they end, for at most this long.
 constexpr double kLongestSoundSeconds = 30;
+// The longest render asked for.
+constexpr double kLongestRenderSeconds = 3600;
 // A looping sound without --seconds is rendered this long.
 constexpr double kLoopSeconds = 5;
 
@@ -105,7 +107,7 @@ audio::LevelStats renderTo(LoadedAudio& loaded, const std::string& output, doubl
   audio::LevelMeter meter;
   double nowMs = 0;
   const double blockMs = 1000.0 * audio::Mixer::kBlockFrames / loaded.mixer.sampleRate();
-  audio::renderOffline(loaded.mixer, static_cast<uint64_t>(seconds * loaded.mixer.sampleRate()),
+  audio::renderOffline(loaded.mixer, num::saturatingCast<uint64_t>(seconds * loaded.mixer.sampleRate()),
                        {.beforeBlock =
                             [&] {
                               loaded.service.update(nowMs);
@@ -202,7 +204,6 @@ int runPlay(const GlobalOptions& global, const PlayOptions& options) {
 }
 
 int runMusic(const GlobalOptions& global, const MusicOptions& options) {
-  if (!(options.seconds > 0)) return badInput(options.json, "--seconds must be positive");
   try {
     LoadedAudio loaded(global);
     audio::MusicPlayer* music = loaded.service.music();
@@ -257,7 +258,7 @@ void registerAudioVerbs(VerbRegistry& verbs) {
   playVerb->add_option("--repeat", play->repeat, "Ask for the sound this many times at once")
       ->check(CLI::Range(1, 64));
   playVerb->add_option("--seconds", play->seconds, "Render this long (default: until the sound ends)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(0.001, kLongestRenderSeconds));
   playVerb->add_option("--channel", play->channel,
                        "Play on this mixer channel (default: as the world plays it)");
   playVerb->add_option("-o,--output", play->output, "The WAV file to write")->required();
@@ -269,7 +270,7 @@ void registerAudioVerbs(VerbRegistry& verbs) {
   musicVerb->add_option("theme", music->theme, "A theme of the theme INI, or Normal / NormalShuffle")
       ->required();
   musicVerb->add_option("--seconds", music->seconds, "Render this long (default 10)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(0.001, kLongestRenderSeconds));
   musicVerb->add_option("-o,--output", music->output, "The WAV file to write")->required();
   musicVerb->add_flag("--json", music->json, "Print the result as one JSON object");
   musicVerb->callback([which] { *which = "music"; });
