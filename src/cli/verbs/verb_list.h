@@ -16,12 +16,13 @@ void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
 void registerAudioVerbs(VerbRegistry& verbs);
+void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb,   &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,    &registerContentVerbs, &registerPrefsVerbs,
-    &registerAudioVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
+    &registerAudioVerbs, &registerModsVerbs,  &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli
