@@ -89,7 +89,9 @@ struct LoadedAudio {
   explicit LoadedAudio(const GlobalOptions& global)
       : appData(global.dataDir),
         lock(shell::runStartupHousekeeping(appData)),
-        content(app::ContentStart::run(appData, WorkerPool::shared())),
+        content(app::ContentStart::run(
+            appData, WorkerPool::shared(),
+            {.content = {global.content, global.mod}, .ui = nullptr, .session = nullptr})),
         service(mixer, audio::audioContentOf(content->engine(), &content->rules().getRules().ini), nullptr,
                 1) {}
 

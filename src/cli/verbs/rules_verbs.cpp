@@ -1,7 +1,8 @@
 // `veldrun rules [--ini-dir DIR] [--profile ID] [--mode ID] dump [SECTION] [--json]`
 // and `veldrun rules ... explain SECTION KEY [--json]`: the effective rules
-// records of the imported installation (or of a folder of loose INI files,
-// for modders) and where each value came from.
+// records of the content the program plays (the demo content when nothing
+// is imported), or of a folder of loose INI files for modders, and where
+// each value came from.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "cli/verbs/verbs.h"
 #include "common/error.h"
 #include "common/text.h"
+#include "common/worker_pool.h"
+#include "engine/app/startup/content_start.h"
 #include "engine/data/vfs/engine.h"
 #include "engine/data/vfs/game_res_mount.h"
 #include "engine/rules/content/engine_content_source.h"
@@ -20,6 +23,7 @@
 #include "engine/rules/rules.h"
 #include "engine/storage/real_file_system_dir.h"
 #include "shell/app_data.h"
+#include "shell/startup_housekeeping.h"
 
 namespace veldrun::cli {
 
@@ -36,31 +40,31 @@ struct RulesOptions {
   CLI::App* dump = nullptr;
 };
 
-// The installation (or loose folder) mounted, and the rules combined from it.
+// The content started as every start does (or a loose folder mounted), and
+// the rules combined from it.
 class RulesSession {
  public:
   RulesSession(const GlobalOptions& global, const RulesOptions& options) {
-    bool loose = !options.iniDir.empty();
-    std::filesystem::path root =
-        loose ? std::filesystem::path(options.iniDir)
-              : std::filesystem::path(shell::AppData(global.dataDir).gameResourceRoot());
-    if (!loose && !std::filesystem::is_directory(root)) {
-      throw Error("No game is imported in " + root.string() +
-                  "; import one with `veldrun import-game DIR`, or read loose INI files with --ini-dir DIR");
-    }
-    engine_.initRfs(std::make_shared<RealFileSystemDir>(root));
-    std::vector<std::string> paths;
-    for (const RfsEntry& entry : engine_.rfs()->listRfsFileEntries()) paths.push_back(entry.path);
-    const GameProfile& profile =
-        options.profile.empty() ? detectGameProfile(paths) : gameProfile(options.profile);
-    if (loose) {
-      engine_.initVfs(profile);
-      engine_.vfs().loadStandaloneFiles();
-      mountEngineResources(engine_.vfs());
+    Engine* engine = nullptr;
+    if (options.iniDir.empty()) {
+      app::ContentRequest request{global.content, global.mod};
+      if (!options.profile.empty()) request = {"builtin:" + options.profile, std::nullopt};
+      appData_.emplace(global.dataDir);
+      lock_.emplace(shell::runStartupHousekeeping(*appData_));
+      started_ = app::ContentStart::run(*appData_, WorkerPool::shared(),
+                                        {.content = request, .ui = nullptr, .session = nullptr});
+      engine = &started_->engine();
     } else {
-      mountGameResources(engine_, profile);
+      loose_ = std::make_unique<Engine>();
+      engine = loose_.get();
+      engine->initRfs(std::make_shared<RealFileSystemDir>(std::filesystem::path(options.iniDir)));
+      std::vector<std::string> paths;
+      for (const RfsEntry& entry : engine->rfs()->listRfsFileEntries()) paths.push_back(entry.path);
+      engine->initVfs(options.profile.empty() ? detectGameProfile(paths) : gameProfile(options.profile));
+      engine->vfs().loadStandaloneFiles();
+      mountEngineResources(engine->vfs());
     }
-    source_ = std::make_unique<rules::EngineContentSource>(engine_);
+    source_ = std::make_unique<rules::EngineContentSource>(*engine);
     combined_ = rules::prepareRulesIni(*source_);
     if (options.mode >= 0) {
       rules::GameModes modes = rules::readGameModes(*source_);
@@ -74,10 +78,13 @@ class RulesSession {
   rules::Rules& rules() { return *rules_; }
   rules::ContentSource& source() { return *source_; }
   const rules::CombinedIni& combined() const { return combined_; }
-  const GameProfile& profile() const { return engine_.profile(); }
+  const GameProfile& profile() const { return source_->profile(); }
 
  private:
-  Engine engine_;
+  std::optional<shell::AppData> appData_;
+  std::optional<shell::AppDataLock> lock_;
+  std::unique_ptr<app::ContentStart> started_;
+  std::unique_ptr<Engine> loose_;
   std::unique_ptr<rules::EngineContentSource> source_;
   rules::CombinedIni combined_;
   std::unique_ptr<rules::Rules> rules_;

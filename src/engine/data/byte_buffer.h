@@ -36,10 +36,14 @@ class VectorBuffer final : public ByteBuffer {
 };
 
 // A read-only memory map of a whole file (archives of hundreds of megabytes
-// are viewed, not read). Throws IOError when the file cannot be mapped.
+// are viewed, not read), or of files laid back to back as one run of bytes
+// (a file stored in parts), without copying. Every file but the last must be
+// a whole number of memory pages long. Throws IOError when a file cannot be
+// opened or mapped.
 class MappedFileBuffer final : public ByteBuffer {
  public:
   explicit MappedFileBuffer(const std::string& path);
+  explicit MappedFileBuffer(const std::vector<std::string>& paths);
   ~MappedFileBuffer() override;
   MappedFileBuffer(const MappedFileBuffer&) = delete;
   MappedFileBuffer& operator=(const MappedFileBuffer&) = delete;

@@ -11,7 +11,9 @@ namespace veldrun {
 
 namespace {
 
-std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string baseName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
 
 std::string errnoName(int err) {
   const char* name = strerrorname_np(err);
@@ -44,6 +46,16 @@ VirtualFile VirtualFile::fromMappedFile(const std::string& path, std::string nam
   std::shared_ptr<const ByteBuffer> mapped;
   try {
     mapped = std::make_shared<MappedFileBuffer>(path);
+  } catch (const IOError&) {
+    throw readFailure(name, errno ? errno : EIO);
+  }
+  return VirtualFile(DataStream(std::move(mapped)), std::move(name));
+}
+
+VirtualFile VirtualFile::fromMappedFiles(const std::vector<std::string>& paths, std::string name) {
+  std::shared_ptr<const ByteBuffer> mapped;
+  try {
+    mapped = std::make_shared<MappedFileBuffer>(paths);
   } catch (const IOError&) {
     throw readFailure(name, errno ? errno : EIO);
   }

@@ -15,13 +15,16 @@ namespace veldrun {
 
 class VirtualFile {
  public:
-  VirtualFile(DataStream stream, std::string filename) : stream_(std::move(stream)), filename_(std::move(filename)) {}
+  VirtualFile(DataStream stream, std::string filename)
+      : stream_(std::move(stream)), filename_(std::move(filename)) {}
 
   // Reads a whole file from disk. A read failure becomes IOError:
   // File "ra2.mix" could not be read (EACCES). The name defaults to the file's own name.
   static VirtualFile fromRealFile(const std::string& path, std::string name = {});
   // Maps a whole file from disk read-only instead of reading it (large archives).
   static VirtualFile fromMappedFile(const std::string& path, std::string name = {});
+  // Files laid back to back as one (see MappedFileBuffer for what they need).
+  static VirtualFile fromMappedFiles(const std::vector<std::string>& paths, std::string name);
   static VirtualFile fromBytes(std::vector<uint8_t> bytes, std::string filename);
   static VirtualFile fromBytes(std::string_view bytes, std::string filename);
   // The window of `length` bytes at `offset` in `source`, without copying

@@ -123,6 +123,17 @@ std::optional<std::pair<std::string, std::string>> splitMarked(std::string_view 
   return std::pair{std::string(rest.substr(0, rest.size() - marker.size())), std::string(generation)};
 }
 
+// Whether every part but the last is a whole number of memory pages long.
+bool partsArePageMultiples(const std::vector<fs::path>& parts) {
+  const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::error_code ec;
+    const uint64_t size = fs::file_size(parts[i], ec);
+    if (ec || size % page != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::pair<std::string, int>> parsePartName(std::string_view name) {
@@ -349,6 +360,11 @@ VirtualFile RealFileSystemDir::getRawFile(std::string_view path, std::optional<b
   std::string leaf(gamePathLeaf(normalized));
   std::vector<fs::path> parts = partsOf(*file);
   if (parts.empty()) return VirtualFile::fromMappedFile(file->path.string(), leaf);
+  // Parts of whole pages (as the part size makes them) are viewed as one
+  // file without a copy; others are joined in memory.
+  std::vector<std::string> partPaths;
+  for (const fs::path& part : parts) partPaths.push_back(part.string());
+  if (partsArePageMultiples(parts)) return VirtualFile::fromMappedFiles(partPaths, leaf);
   std::vector<uint8_t> joined;
   for (const fs::path& part : parts) {
     VirtualFile piece = VirtualFile::fromMappedFile(part.string(), leaf);

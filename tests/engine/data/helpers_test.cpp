@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,26 @@ TEST(BinaryString, Utf16PairsAndPadding) {
   EXPECT_TRUE(equalsIgnoreCaseOrBothMissing(std::nullopt, std::nullopt));
   EXPECT_FALSE(equalsIgnoreCaseOrBothMissing(std::string("a"), std::nullopt));
   EXPECT_TRUE(equalsIgnoreCaseOrBothMissing(std::string("ra2.MIX"), std::string("RA2.mix")));
+}
+
+TEST(VirtualFile, FilesOfWholePagesMapBackToBackAsOne) {
+  testing::TempDir dir;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  std::string first(page, 'a'), second(page, 'b');
+  first.back() = 'x';
+  second.front() = 'y';
+  std::ofstream(dir / "a.part000", std::ios::binary) << first;
+  std::ofstream(dir / "a.part001", std::ios::binary) << second;
+  std::ofstream(dir / "a.part002", std::ios::binary) << "tail";
+  std::ofstream(dir / "odd.part000", std::ios::binary) << "not a page";
+  const auto path = [&](const char* name) { return (dir / name).string(); };
+  VirtualFile joined =
+      VirtualFile::fromMappedFiles({path("a.part000"), path("a.part001"), path("a.part002")}, "a.mix");
+  EXPECT_EQ(joined.getSize(), 2 * page + 4);
+  EXPECT_EQ(VirtualFile::factory(joined.stream(), "across", page - 1, 2).readAsString(), "xy");
+  EXPECT_EQ(VirtualFile::factory(joined.stream(), "end", 2 * page, 4).readAsString(), "tail");
+  // A part that ends inside a page cannot have the next one mapped after it.
+  EXPECT_THROW(VirtualFile::fromMappedFiles({path("odd.part000"), path("a.part001")}, "odd.mix"), IOError);
 }
 
 TEST(VirtualFile, WindowsAndRealFiles) {

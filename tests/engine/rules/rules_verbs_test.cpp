@@ -72,34 +72,44 @@ TEST_F(RulesVerbFixture, ExplainsWhichFileAndLineWon) {
 }
 
 TEST(RulesVerb, ReadsTheImportedInstallation) {
-  // A Red Alert 2 installation as the import leaves it: the rules inside ra2.mix.
+  // A Red Alert 2 installation whose rules, art and AI are inside ra2.mix, imported.
   testing::TempDir dataDir;
-  std::filesystem::create_directories(dataDir / "gameres");
+  const std::filesystem::path game = dataDir / "game";
+  std::filesystem::create_directories(game);
   auto writeArchive = [&](const std::string& name, MixWriter writer) {
     std::vector<uint8_t> bytes = writer.write();
-    std::ofstream(dataDir / "gameres" / name, std::ios::binary)
+    std::ofstream(game / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   };
-  MixWriter game;
-  game.add("rules.ini", testing::kMinimalRulesIni).add("art.ini", testing::kMinimalArtIni);
-  writeArchive("ra2.mix", std::move(game));
+  MixWriter archive;
+  archive.add("rules.ini", testing::kMinimalRulesIni)
+      .add("art.ini", testing::kMinimalArtIni)
+      .add("ai.ini", testing::kMinimalAiIni)
+      .add("shroud.shp", std::string_view("\x00\x00\x3c\x00\x1e\x00\x01\x00", 8));
+  // The theater files every start hashes into the content's identity.
+  for (const char* theater :
+       {"temperat.ini", "snow.ini", "urban.ini", "urbann.ini", "desert.ini", "lunar.ini"})
+    archive.add(theater, std::string("[General]\nName=") + theater + "\n");
+  writeArchive("ra2.mix", std::move(archive));
   writeArchive("language.mix", MixWriter());
   writeArchive("multi.mix", MixWriter());
 
   std::string command = std::string(VELDRUN_EXECUTABLE) + " --log-level error --data-dir '" +
-                        dataDir.path().string() + "' rules ";
-  testing::ProcessResult dump = testing::runCommand(command + "dump GACNST --json 2>&1");
+                        (dataDir / "data").string() + "' ";
+  ASSERT_EQ(testing::runCommand(command + "import-game '" + game.string() + "' 2>&1").exitCode, 0);
+  testing::ProcessResult dump = testing::runCommand(command + "rules dump GACNST --json 2>&1");
   ASSERT_EQ(dump.exitCode, 0) << dump.output;
   EXPECT_EQ(nlohmann::json::parse(dump.output)["record"]["cost"], 3000);
-  testing::ProcessResult explain = testing::runCommand(command + "explain E1 Cost --json 2>&1");
+  testing::ProcessResult explain = testing::runCommand(command + "rules explain E1 Cost --json 2>&1");
   ASSERT_EQ(explain.exitCode, 0) << explain.output;
   EXPECT_EQ(nlohmann::json::parse(explain.output)["winner"]["file"], "rules.ini");
 
+  // Nothing imported: the rules of the demo content, as every start plays it.
   testing::TempDir empty;
-  testing::ProcessResult none = testing::runCommand(std::string(VELDRUN_EXECUTABLE) + " --data-dir '" +
-                                                    empty.path().string() + "' rules dump 2>&1");
-  EXPECT_EQ(none.exitCode, 1);
-  EXPECT_NE(none.output.find("No game is imported"), std::string::npos) << none.output;
+  testing::ProcessResult demo = testing::runCommand(std::string(VELDRUN_EXECUTABLE) + " --data-dir '" +
+                                                    empty.path().string() + "' rules dump E1 --json 2>&1");
+  ASSERT_EQ(demo.exitCode, 0) << demo.output;
+  EXPECT_EQ(nlohmann::json::parse(demo.output)["section"], "E1");
 }
 
 TEST_F(RulesVerbFixture, FailsClearly) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,17 @@ TEST(RealFileSystemDir, LargeFilesAreStoredAsContiguousParts) {
   dir.invalidateDirectoryIndex();
   EXPECT_EQ(readText(dir, "gap.bin"), "abcd");
   EXPECT_THROW(dir.writeFile(bytesNamed("x.part001", "x")), NameNotAllowedError);
+}
+
+TEST(RealFileSystemDir, PartsOfWholePagesReadBackAsTheWholeFile) {
+  testing::TempDir temp;
+  const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  RealFileSystemDir dir(temp.path(), false, page);
+  std::string big;
+  for (uint64_t i = 0; i < 3 * page + 100; ++i) big += static_cast<char>('a' + i % 23);
+  dir.writeFile(bytesNamed("big.mix", big));
+  EXPECT_TRUE(fs::exists(temp / "big.mix.part003"));
+  EXPECT_EQ(readText(dir, "big.mix"), big);
 }
 
 TEST(RealFileSystemDir, LinksAreNeverFollowed) {
