@@ -15,12 +15,14 @@ void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerMatchVerbs(VerbRegistry& verbs);
+void registerStateVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs,   &registerWindowVerb, &registerInspectVerbs,
-    &registerMixVerbs,     &registerRulesVerbs, &registerDemoVerbs,
-    &registerContentVerbs, &registerPrefsVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
+    &registerMatchVerbs, &registerStateVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli
