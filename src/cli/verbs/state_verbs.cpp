@@ -31,8 +31,9 @@ Json readDump(const std::string& path) {
 }
 
 int runDiff(const DiffOptions& options) {
-  const std::optional<game::StateDifference> difference =
-      game::firstDifference(readDump(options.a), readDump(options.b));
+  const Json a = readDump(options.a);
+  const Json b = readDump(options.b);
+  const std::optional<game::StateDifference> difference = game::firstDifference(a, b);
   Json out = {{"identical", !difference}};
   if (difference) out["first"] = {{"path", difference->path}, {"a", difference->a}, {"b", difference->b}};
   if (options.json) {

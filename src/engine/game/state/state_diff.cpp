@@ -22,14 +22,18 @@ std::string join(const std::string& path, const std::string& key) {
   return path.empty() ? key : path + "." + key;
 }
 
-std::optional<StateDifference> compareRecords(const Json& a, const Json& b, const std::string& path) {
+// `last`, when given, is compared after every other key.
+std::optional<StateDifference> compareRecords(const Json& a, const Json& b, const std::string& path,
+                                              std::string_view last = {}) {
   for (const auto& [key, value] : a.items()) {
+    if (key == last) continue;
     if (!b.contains(key)) return StateDifference{join(path, key), value, nullptr};
     if (auto difference = compare(value, b[key], join(path, key))) return difference;
   }
   for (const auto& [key, value] : b.items()) {
     if (!a.contains(key)) return StateDifference{join(path, key), nullptr, value};
   }
+  if (!last.empty() && a.contains(last)) return compare(a[std::string(last)], b[std::string(last)], std::string(last));
   return std::nullopt;
 }
 
@@ -74,6 +78,9 @@ std::optional<StateDifference> compare(const Json& a, const Json& b, const std::
 }  // namespace
 
 std::optional<StateDifference> firstDifference(const Json& a, const Json& b) {
+  // The hash differs whenever anything else does: it is looked at last, so
+  // the report names the field that made it differ.
+  if (a.is_object() && b.is_object()) return compareRecords(a, b, "", "hash");
   return compare(a, b, "");
 }
 

@@ -1,7 +1,7 @@
 // Comparing two state dumps: the first place they differ, named the way a
 // reader finds it ("objects[id=57].health", "players[index=1].credits").
 // Lists of records with an id (or a player index) are matched by it, other
-// lists by position.
+// lists by position; a top-level "hash" is compared after everything else.
 #pragma once
 
 #include <nlohmann/json.hpp>
