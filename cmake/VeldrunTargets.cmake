@@ -9,9 +9,10 @@ target_compile_options(veldrun_flags INTERFACE
   # The simulation's numbers must be the same on every machine: no fused multiply-add.
   -ffp-contract=off)
 # GCC 12 at -O3 reports comparisons of std::vector contents as reads beyond
-# the maximum object size (a known false positive of its range analysis).
+# the maximum object size, and a string built as "text" + string as an
+# overlapping copy (known false positives of its range analysis).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(veldrun_flags INTERFACE $<$<CONFIG:Release>:-Wno-stringop-overread>)
+  target_compile_options(veldrun_flags INTERFACE $<$<CONFIG:Release>:-Wno-stringop-overread -Wno-restrict>)
 endif()
 if(VELDRUN_WERROR)
   target_compile_options(veldrun_flags INTERFACE -Werror)

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "cli/inspect/warning_counter.h"
 #include "cli/verbs/verbs.h"
@@ -16,18 +15,14 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "common/worker_pool.h"
+#include "engine/app/match/content_match.h"
 #include "engine/app/startup/content_start.h"
-#include "engine/data/map_list/map_file_loader.h"
-#include "engine/data/map_list/vfs_map_content_source.h"
-#include "engine/data/theater/art_resources.h"
 #include "engine/game/game.h"
 #include "engine/game/game_speed.h"
 #include "engine/match/lobby_resolution.h"
 #include "engine/match/match_report.h"
 #include "engine/match/match_runner.h"
-#include "engine/match/match_setup.h"
 #include "engine/match/scenario.h"
-#include "engine/match/theater_tile_facts.h"
 #include "shell/startup_housekeeping.h"
 
 namespace veldrun::cli {
@@ -121,41 +116,6 @@ void addPlayer(game::LobbyOptions& options, const std::string& spec, const rules
   }
 }
 
-struct LoadedMap {
-  std::unique_ptr<MapFile> map;
-  std::string fileName;
-  std::string title;
-  int maxSlots = 0;
-};
-
-LoadedMap loadMap(app::ContentStart& content, const std::string& wanted) {
-  LoadedMap loaded;
-  if (!wanted.empty() && std::filesystem::is_regular_file(wanted)) {
-    std::ifstream in(wanted, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    loaded.map = std::make_unique<MapFile>(text.str());
-    loaded.fileName = std::filesystem::path(wanted).filename().string();
-    loaded.title = loaded.map->getSection("Basic") ? loaded.map->getSection("Basic")->getString("Name") : "";
-    loaded.maxSlots = static_cast<int>(loaded.map->startingLocations.size());
-    return loaded;
-  }
-  const std::vector<MapManifest>& maps = content.maps().getAll();
-  if (maps.empty()) throw UsageError("The content lists no maps");
-  const MapManifest* manifest = wanted.empty() ? &maps.front() : content.maps().getByName(wanted);
-  for (const MapManifest& candidate : maps) {
-    if (!manifest && text::equalsIgnoreCase(candidate.getFullMapTitle(content.strings()), wanted))
-      manifest = &candidate;
-  }
-  if (!manifest) throw UsageError("No map " + wanted + " in the map list, and no such file");
-  VfsMapContentSource source(content.engine().vfs(), content.engine().profile());
-  loaded.map = std::make_unique<MapFile>(MapFileLoader(source).load(manifest->fileName));
-  loaded.fileName = manifest->fileName;
-  loaded.title = manifest->getFullMapTitle(content.strings());
-  loaded.maxSlots = manifest->maxSlots;
-  return loaded;
-}
-
 void printText(const Json& report) {
   std::cout << fmt::format("{} ({}): {} ticks, {}, final hash {}\n", report["mapTitle"].get<std::string>(),
                            report["map"].get<std::string>(), report["ticksRun"].get<int>(),
@@ -173,7 +133,7 @@ int runMatchVerb(const GlobalOptions& global, const MatchOptions& options) {
   shell::AppDataLock lock = shell::runStartupHousekeeping(appData);
   std::unique_ptr<app::ContentStart> content =
       app::ContentStart::run(appData, WorkerPool::shared(), {.content = {global.content, global.mod}});
-  LoadedMap map = loadMap(*content, options.map);
+  app::ContentMap map = app::loadContentMap(*content, options.map);
 
   game::LobbyOptions lobby;
   if (!options.opts.empty()) lobby = game::LobbyOptions::fromJson(readJsonFile(options.opts, "options"));
@@ -189,29 +149,9 @@ int runMatchVerb(const GlobalOptions& global, const MatchOptions& options) {
   int humans = 0;
   for (const std::string& spec : specs) addPlayer(lobby, spec, allRules, ++humans);
   if (options.mode) lobby.gameMode = *options.mode;
-  lobby.mapName = map.fileName;
-  lobby.mapTitle = map.title;
-  lobby.maxSlots = map.maxSlots;
-
   WarningCounter warnings;
-  ArtResources art(content->engine());
-  art.setRulesAndArtLoaded(true);
-  art.setGameResSource(true, false);
-  const TileSets* tileSets = nullptr;
-  try {
-    tileSets = art.loadTheater(map.map->theaterType).tileSets.get();
-  } catch (const std::exception& e) {
-    log::warn("Match", "The map's theater cannot be loaded ({}); its terrain is taken as clear ground",
-              e.what());
-  }
-  match::TheaterTileFacts facts(tileSets);
-  match::MatchRequest request;
-  request.gameId = std::to_string(options.seed);
-  request.options = lobby;
-  request.map = map.map.get();
-  request.mapName = map.fileName;
-  request.tileFacts = &facts;
-  std::unique_ptr<game::Game> game = match::createMatch(content->rules(), content->source(), request);
+  app::ContentMatch setup(*content, std::move(map), lobby, std::to_string(options.seed));
+  game::Game* game = &setup.game();
   if (!options.scenario.empty()) match::applyScenario(*game, readJsonFile(options.scenario, "scenario"));
   match::TimedActions actions;
   if (!options.actions.empty())
@@ -226,9 +166,9 @@ int runMatchVerb(const GlobalOptions& global, const MatchOptions& options) {
   run.dumpDir = options.dumpDir;
   const match::RunResult result = match::runMatch(*game, turns, actions, run);
   const rules::GameMode& mode = content->rules().getMpModes().getById(*game->options().gameMode);
-  const Json report =
-      match::matchReport(*game, {map.fileName, map.title, content->strings().get(mode.label), options.seed},
-                         result, warnings.count());
+  const Json report = match::matchReport(
+      *game, {setup.map().fileName, setup.map().title, content->strings().get(mode.label), options.seed},
+      result, warnings.count());
   if (options.json) {
     std::cout << report.dump() << "\n";
   } else {

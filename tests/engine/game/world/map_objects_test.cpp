@@ -116,5 +116,26 @@ TEST(MapObjects, OccupantsGiveTilesTheirLandType) {
   EXPECT_EQ(game.map().tiles.get({12, 12})->landType, LandType::Clear);
 }
 
+TEST(MapObjects, HighBridgePiecesStandOnTheirDeckOrAreSkippedAtTheEdge) {
+  testing::TestGameSpec spec = testing::uninitialised("[OverlayTypes]\n2=BRIDGE1\n[BRIDGE1]\nStrength=100\n");
+  spec.options.humanPlayers.clear();
+  // (9, 8) lies on the map's top edge: the tile behind it is off the map.
+  spec.map.overlays = {{.id = 2, .value = 0, .rx = 12, .ry = 12}, {.id = 2, .value = 0, .rx = 9, .ry = 8}};
+  auto test = testing::makeTestGame(spec);
+  Game& game = **test;
+  game.art().registerDefaultedArt("BRIDGE1", rules::ObjectType::Overlay);
+  LogCapture log;
+  game.init();
+  ASSERT_EQ(objectsOn(game, {12, 11}).size(), 1u);
+  const auto& bridge = static_cast<const Overlay&>(*objectsOn(game, {12, 11})[0]);
+  EXPECT_TRUE(bridge.isHighBridge());
+  EXPECT_EQ(bridge.tileElevation(), 4);
+  for (int ry : {11, 12, 13})
+    EXPECT_EQ(game.map().tiles.get({12, ry})->onBridgeLandType, LandType::Road) << ry;
+  EXPECT_FALSE(game.map().tiles.get({12, 14})->onBridgeLandType);
+  EXPECT_TRUE(objectsOn(game, {9, 8}).empty());
+  EXPECT_TRUE(log.contains("Bridge piece at (9,8) has no tile behind it at the map's edge. Skipping."));
+}
+
 }  // namespace
 }  // namespace veldrun::game
