@@ -18,7 +18,7 @@ namespace veldrun::demo {
 
 // Raised whenever the generated content changes, so a folder written by an
 // older program is generated (and imported) again.
-inline constexpr int kDemoContentVersion = 1;
+inline constexpr int kDemoContentVersion = 2;
 // A loose file of the folder naming the generator and its content version.
 inline constexpr std::string_view kDemoMarkerFile = "veldrun-demo.txt";
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/system_dialogs.h"
 #include "platform/start_screen.h"
 #include "platform/window.h"
+#include "shell/desktop_audio.h"
 #include "shell/startup_housekeeping.h"
 
 namespace veldrun::shell {
@@ -28,10 +29,12 @@ int runDesktopApp(const DesktopOptions& options) {
   const bool interactive = !options.quitAfterFrames;
   std::unique_ptr<DesktopShell> shell;
   std::unique_ptr<platform::Window> window;
+  std::unique_ptr<DesktopAudio> audio;
   try {
     shell = std::make_unique<DesktopShell>(AppData(options.dataDir), platform::makeSystemDialogs(),
                                            WorkerPool::shared());
     window = std::make_unique<platform::Window>();
+    audio = std::make_unique<DesktopAudio>(options.audioOut);
   } catch (const std::exception& e) {
     return stop(nullptr, false, std::string(kFatalDesktopError) + ": " + e.what());
   }
@@ -49,6 +52,7 @@ int runDesktopApp(const DesktopOptions& options) {
     if (!window->pumpEvents()) break;
     platform::drawStartScreen(*window);
     window->present();
+    audio->frameDone();
   }
   return 0;
 }

@@ -32,8 +32,9 @@ struct DesktopShell {
 };
 
 struct DesktopOptions {
-  std::string dataDir;                 // empty: the user's default
-  std::optional<int> quitAfterFrames;  // for smoke tests: close after this many frames
+  std::string dataDir;                  // empty: the user's default
+  std::optional<int> quitAfterFrames;   // for smoke tests: close after this many frames
+  std::optional<std::string> audioOut;  // render the sound into this WAV file instead of the device
 };
 
 inline constexpr const char* kFatalDesktopError = "error while running Veldrun desktop application";

@@ -54,6 +54,26 @@ TEST(Window, OpensOnADisplayAndClosesCleanly) {
   EXPECT_EQ(program.exitCode, 0) << program.output;
 }
 
+TEST(Window, StartsWithoutAnAudioDeviceAndRecordsItsSoundOnRequest) {
+  if (inChild()) GTEST_SKIP() << "the launcher runs in the parent";
+  if (displayPrefix().empty()) GTEST_SKIP() << "no X display and no xvfb-run";
+  veldrun::testing::TempDir data;
+  // Through a shell that joins the log (stderr) to what is read.
+  ProgramResult silent =
+      runWithDisplay({"SDL_AUDIODRIVER=no-such-driver", "sh", "-c", "\"$0\" \"$@\" 2>&1", VELDRUN_EXECUTABLE,
+                      "--data-dir", data.path().string(), "--quit-after-frames", "3"});
+  EXPECT_EQ(silent.exitCode, 0) << silent.output;
+  EXPECT_NE(silent.output.find("the program goes on silently"), std::string::npos) << silent.output;
+
+  const std::filesystem::path wav = data / "window.wav";
+  ProgramResult recorded =
+      runWithDisplay({"SDL_AUDIODRIVER=no-such-driver", VELDRUN_EXECUTABLE, "--data-dir",
+                      data.path().string(), "--quit-after-frames", "3", "--audio-out", wav.string()});
+  EXPECT_EQ(recorded.exitCode, 0) << recorded.output;
+  // A 44-byte header, then a sixtieth of a second of 44.1 kHz 16-bit stereo per frame.
+  EXPECT_EQ(std::filesystem::file_size(wav), 44u + 3 * 735 * 4);
+}
+
 TEST(WindowOnDisplay, HasTheTitleSizesAndContextAsked) {
   if (!inChild()) GTEST_SKIP() << "runs on a display, started by Window.OpensOnADisplayAndClosesCleanly";
   {

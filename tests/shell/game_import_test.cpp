@@ -10,7 +10,7 @@
 #include "shell/game_import/game_import.h"
 #include "shell/game_import/game_manifest.h"
 #include "shell/shell_error.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun::shell {

@@ -17,12 +17,14 @@ void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
 void registerMatchVerbs(VerbRegistry& verbs);
 void registerStateVerbs(VerbRegistry& verbs);
+void registerAudioVerbs(VerbRegistry& verbs);
+void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
     &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
-    &registerMatchVerbs, &registerStateVerbs, &registerPendingVerbs,
+    &registerMatchVerbs, &registerStateVerbs, &registerAudioVerbs, &registerModsVerbs, &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

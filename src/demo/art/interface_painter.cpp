@@ -8,30 +8,54 @@
 #include "demo/art/fixed_trig.h"
 #include "demo/art/palette_layout.h"
 #include "demo/art/raster.h"
+#include "engine/data/formats/shp/shroud_frames.h"
 
 namespace veldrun::demo {
 namespace {
 
 constexpr int kCellWidth = 60, kCellHeight = 30;
 
-// The shroud's density at a pixel: 0 (clear) .. 16 (black), by the distance
-// to the nearest neighbour that is not shrouded.
-int shroudLevel(int px, int py, int shroudedSides) {
+// Where a pixel lies across the cell: u along x (0 at the −x edge, 120 at
+// the +x edge), v along y likewise.
+struct CellPosition {
+  int u;
+  int v;
+};
+
+CellPosition cellPosition(int px, int py) {
   const int x2 = 2 * px + 1 - kCellWidth, y2 = 2 * py + 1;
-  const int u = x2 + 2 * y2, v = 2 * y2 - x2;  // 0..120 across the cell along x and y
-  // Distance to the −y, +x, +y and −x edges.
-  const std::array<int, 4> distance = {v, 120 - u, 120 - v, u};
-  int nearest = 120;
-  for (int side = 0; side < 4; ++side) {
-    if ((shroudedSides & (1 << side)) == 0) nearest = std::min(nearest, distance[static_cast<size_t>(side)]);
+  return {x2 + 2 * y2, 2 * y2 - x2};
+}
+
+// How dark (0..120, 120 black) a pixel of an explored cell is next to the
+// unexplored neighbours a shroud frame stands for: black at a shared edge
+// or corner, clear half a cell away.
+int shroudDarkness(CellPosition p, const ShroudNeighbours& dark) {
+  constexpr int kFade = 60;
+  // The −y, +x, +y and −x edges, then the corners at (−1, −1), (−1, +1), (+1, −1), (+1, +1).
+  const std::array<int, 4> edgeDistance = {p.v, 120 - p.u, 120 - p.v, p.u};
+  const std::array<std::array<int, 2>, 4> corner = {{{0, 0}, {0, 120}, {120, 0}, {120, 120}}};
+  int nearest = kFade;
+  for (int i = 0; i < 4; ++i) {
+    if (dark.edges & (1 << i)) nearest = std::min(nearest, edgeDistance[static_cast<size_t>(i)]);
+    if (dark.corners & (1 << i)) {
+      const auto& c = corner[static_cast<size_t>(i)];
+      nearest = std::min(nearest, std::max(std::abs(p.u - c[0]), std::abs(p.v - c[1])));
+    }
   }
-  return std::clamp(nearest * 16 / 60, 0, 16);
+  return (kFade - std::clamp(nearest, 0, kFade)) * 120 / kFade;
+}
+
+// The index of a darkness in the shroud's grey palette: 1 is black and
+// 2 + k the grey k / 125 of white.
+uint8_t shroudIndex(int darkness) {
+  if (darkness >= 120) return 1;
+  return static_cast<uint8_t>(2 + (120 - darkness) * 125 / 120);
 }
 
 bool insideDiamond(int px, int py) {
-  const int x2 = 2 * px + 1 - kCellWidth, y2 = 2 * py + 1;
-  const int u = x2 + 2 * y2, v = 2 * y2 - x2;
-  return u >= 0 && u <= 120 && v >= 0 && v <= 120;
+  const CellPosition p = cellPosition(px, py);
+  return p.u >= 0 && p.u <= 120 && p.v >= 0 && p.v <= 120;
 }
 
 // A 5 × 7 block font for the title's letters.
@@ -220,12 +244,14 @@ IndexedImage beaconFrame(int frame) {
 
 ArtSheet paintShroud() {
   SheetBuilder sheet = SheetBuilder::fixedCanvas(kCellWidth, kCellHeight);
-  for (int sides = 0; sides < 16; ++sides) {
+  for (int frame = 0; frame < kShroudFrameCount; ++frame) {
+    const ShroudNeighbours dark = shroudFrameNeighbours(frame);
     IndexedImage image(kCellWidth, kCellHeight);
     for (int y = 0; y < kCellHeight; ++y) {
       for (int x = 0; x < kCellWidth; ++x) {
-        if (insideDiamond(x, y) && shroudLevel(x, y, sides) > bayerThreshold(x, y))
-          image.set(x, y, palette_index::kBlack);
+        if (!insideDiamond(x, y)) continue;
+        const int darkness = frame == kShroudSolidFrame ? 120 : shroudDarkness(cellPosition(x, y), dark);
+        if (darkness > 0) image.set(x, y, shroudIndex(darkness));
       }
     }
     sheet.add(image);

@@ -9,10 +9,12 @@
 
 namespace veldrun::demo {
 
-// 16 frames on a 60 × 30 cell canvas, drawn over a shrouded cell: frame n has
-// bit 1 set when the −y neighbour is shrouded too, 2 for +x, 4 for +y and 8
-// for −x; the black fades out towards the neighbours that are not. Frame 15
-// (every neighbour shrouded) is solid.
+// The shroud's 47 frames on a 60 × 30 cell canvas, drawn over explored cells
+// next to unexplored ones (engine/data/formats/shp/shroud_frames.h says which
+// neighbours each frame stands for): black at the shared edges and corners,
+// fading to clear half a cell inside. Frame 15 is solid. The indices are
+// grey levels of the shroud's own palette (1 black, 127 and up white), which
+// multiplies the ground.
 ArtSheet paintShroud();
 
 inline constexpr int kTitleWidth = 800;

@@ -315,15 +315,6 @@ void drawTileCell(IndexedImage& image, const TileCellArt& cell, int x, int y) {
   }
 }
 
-std::array<int, 4> rampCorners(int rampType) {
-  static constexpr std::array<std::array<int, 4>, 21> kCorners = {{
-      {0, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 0, 1}, {1, 0, 0, 0},
-      {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}, {0, 1, 1, 1}, {1, 0, 1, 2},
-      {2, 1, 0, 1}, {1, 2, 1, 0}, {0, 1, 2, 1}, {1, 0, 1, 0}, {0, 1, 0, 1}, {1, 0, 1, 0}, {0, 1, 0, 1},
-  }};
-  return kCorners[static_cast<size_t>(std::clamp(rampType, 0, 20))];
-}
-
 std::vector<TileSetArt> paintTemperateTileSets() {
   const ArtPalette palette = makePalette(PaletteKind::Iso);
   std::vector<TileSetArt> sets;

@@ -12,6 +12,7 @@
 
 #include "demo/art/indexed_image.h"
 #include "demo/art/palette_design.h"
+#include "engine/data/formats/tmp/ramp_corners.h"
 
 namespace veldrun::demo {
 
@@ -74,9 +75,6 @@ struct DiamondRow {
   int count;
 };
 DiamondRow diamondRow(int row);
-
-// The ramp corner heights (left, top, right, bottom) of ramp type 0..20.
-std::array<int, 4> rampCorners(int rampType);
 
 // Draws a cell with its diamond's top-left at (x, y), the extra image over
 // it, as the terrain renderer does (only non-zero pixels are written).

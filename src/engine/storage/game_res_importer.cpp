@@ -303,12 +303,13 @@ void GameResImporter::importSource(const ContentSource& source) {
   TemporaryFolderGuard guard(temporary.getNativeHandle());
   for (const ContentSourceFile& file : source.files) {
     report("Importing " + file.path);
-    VirtualFile bytes = source.readFile(file.path);
-    if (bytes.getSize() != file.size) {
-      throw IOError(fmt::format("{} has {} bytes; the source listed {}", quotedName(file.path),
-                                bytes.getSize(), file.size));
+    ContentChunkReader read = source.openFile(file.path);
+    temporary.writeStream(file.path, file.size, read);
+    uint8_t extra;
+    if (read(file.size, std::span(&extra, 1)) != 0) {
+      throw IOError(
+          fmt::format("{} holds more than the {} bytes the source listed", quotedName(file.path), file.size));
     }
-    temporary.writeFile(bytes, file.path);
   }
   importFromDirectory(temporary);
 }

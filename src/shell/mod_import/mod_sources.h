@@ -21,6 +21,24 @@ const WalkTexts& modFolderWalkTexts();
 // the path is read back where it separates folders.
 std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file);
 
+struct ModFolderFile {
+  WalkedFile file;
+  std::vector<std::string> segments;  // the imported path
+  std::string path;                   // the same joined with "/"
+};
+
+struct ModFolderListing {
+  std::string folder;  // canonical
+  std::string sourceName;
+  std::vector<ModFolderFile> files;  // in walk order
+  uint64_t totalBytes = 0;
+};
+
+// The files of a picked mod folder, each checked by the imported path rules,
+// the folder limits and unique ignoring case; links are refused. Throws
+// ShellError with the import's failure text.
+ModFolderListing listModFolder(const std::string& sourcePath);
+
 // Each fills the staging folder and returns the source name, or throws
 // ShellError with the import's failure text.
 std::string fillFromModFolder(const std::string& sourcePath, const std::string& staging,

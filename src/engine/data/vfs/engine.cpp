@@ -107,12 +107,12 @@ IniFile Engine::getUiIni() {
   return getIni(getFileNameVariant("ui.ini"));
 }
 
-IniFile Engine::getSoundIni() {
-  std::string base = getEngineBaseFileName("sound.ini");
-  std::string variant = getFileNameVariant("sound.ini");
-  IniFile sound = getIni(base);
-  if (!text::equalsIgnoreCase(base, variant)) sound.mergeWith(getIni(variant));
-  return sound;
+IniFile Engine::getEditionIni(std::string_view baseName) {
+  std::string base = getEngineBaseFileName(baseName);
+  std::string variant = getFileNameVariant(baseName);
+  IniFile ini = getIni(base);
+  if (!text::equalsIgnoreCase(base, variant)) ini.mergeWith(getIni(variant));
+  return ini;
 }
 
 void Engine::registerCache(ResourceCache* cache) {

@@ -67,8 +67,10 @@ class Engine {
   std::string getFileNameVariant(std::string_view name) const;
   std::string getEngineBaseFileName(std::string_view name) const;
   IniFile getUiIni();
-  // The edition's base sound.ini merged with the profile's variant when they differ.
-  IniFile getSoundIni();
+  // The edition's base of an INI (sound.ini, eva.ini, theme.ini) merged with
+  // the profile's variant when they differ.
+  IniFile getEditionIni(std::string_view baseName);
+  IniFile getSoundIni() { return getEditionIni("sound.ini"); }
 
   // Decoder caches register here so unmounting and destroy reach them.
   void registerCache(ResourceCache* cache);

@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "engine/data/formats/audio/audio_bag_file.h"
+#include "engine/data/formats/audio/audio_stream_decoder.h"
 #include "engine/data/formats/audio/bag_sounds.h"
 #include "engine/data/formats/audio/idx_file.h"
 #include "engine/data/formats/audio/ima_adpcm.h"
@@ -210,6 +211,28 @@ TEST(Mp3File, DecodesFromMemoryThroughFfmpeg) {
   EXPECT_EQ(audio.channels, 2);
   EXPECT_EQ(audio.samples, input);
   EXPECT_THROW(Mp3File(std::vector<uint8_t>(100, 0x55), "noise.mp3").decode(), AudioDecodeError);
+}
+
+TEST(AudioStreamDecoder, ReadsPieceByPieceWhatAWholeDecodeGives) {
+  const std::vector<int16_t> input = sine(4410, 1);
+  const std::vector<uint8_t> wav = buildPcmWav(input, 1, 22050);
+  AudioStreamDecoder stream(VirtualFile::fromBytes(wav, "tone.wav"));
+  EXPECT_EQ(stream.channels(), 1);
+  EXPECT_EQ(stream.sampleRate(), 22050);
+  std::vector<int16_t> pieces;
+  std::vector<int16_t> piece(333);
+  while (size_t frames = stream.read(piece))
+    pieces.insert(pieces.end(), piece.begin(), piece.begin() + frames);
+  EXPECT_EQ(pieces, input);
+  EXPECT_TRUE(stream.finished());
+  EXPECT_EQ(stream.read(piece), 0u);
+
+  // At another rate the length follows the rate.
+  AudioStreamDecoder doubled(VirtualFile::fromBytes(wav, "tone.wav"), 44100);
+  EXPECT_EQ(doubled.sampleRate(), 44100);
+  size_t frames = 0;
+  while (size_t got = doubled.read(piece)) frames += got;
+  EXPECT_NEAR(static_cast<double>(frames), 2.0 * input.size(), 64);
 }
 
 }  // namespace
