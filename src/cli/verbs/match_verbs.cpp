@@ -71,15 +71,15 @@ std::set<int32_t> parseTicks(const std::string& list) {
 }
 
 // KIND[:COUNTRY[:COLOR[:START[:TEAM]]]] into the lobby's slots.
-void addPlayer(game::LobbyOptions& options, const std::string& spec, const rules::Rules& rules,
+void addPlayer(game::LobbyOptions& options, const std::string& slotText, const rules::Rules& rules,
                int humanNumber) {
-  const std::vector<std::string_view> parts = text::split(spec, ':');
+  const std::vector<std::string_view> parts = text::split(slotText, ':');
   const std::string kind = text::toLowerAscii(parts[0]);
   auto number = [&](size_t index, const char* what) -> int {
     if (parts.size() <= index || text::equalsIgnoreCase(parts[index], "random")) return game::kRandomChoice;
     const std::optional<double> value = num::parseNumber(parts[index]);
     if (!value || !num::isInteger(*value) || *value < 0 || *value > 255)
-      throw UsageError(fmt::format("--player {}: the {} is a number or \"random\"", spec, what));
+      throw UsageError(fmt::format("--player {}: the {} is a number or \"random\"", slotText, what));
     return static_cast<int>(*value);
   };
   game::LobbySlot slot;
@@ -89,7 +89,7 @@ void addPlayer(game::LobbyOptions& options, const std::string& spec, const rules
       return text::equalsIgnoreCase(c->id, parts[1]) || text::equalsIgnoreCase(c->name, parts[1]);
     });
     if (it == countries.end())
-      throw UsageError(fmt::format("--player {}: no multiplayer country {}", spec, parts[1]));
+      throw UsageError(fmt::format("--player {}: no multiplayer country {}", slotText, parts[1]));
     slot.countryId = static_cast<int>(it - countries.begin());
   }
   slot.colorId = number(2, "colour");
@@ -112,7 +112,7 @@ void addPlayer(game::LobbyOptions& options, const std::string& spec, const rules
     options.aiPlayers.push_back(ai);
   } else {
     throw UsageError(
-        fmt::format("--player {}: the kind is human, observer, easy, normal, brutal or bot:ID", spec));
+        fmt::format("--player {}: the kind is human, observer, easy, normal, brutal or bot:ID", slotText));
   }
 }
 
@@ -138,16 +138,16 @@ int runMatchVerb(const GlobalOptions& global, const MatchOptions& options) {
   game::LobbyOptions lobby;
   if (!options.opts.empty()) lobby = game::LobbyOptions::fromJson(readJsonFile(options.opts, "options"));
   const rules::Rules allRules(content->rules().getRules().ini.clone());
-  const std::vector<std::string> specs =
+  const std::vector<std::string> slotTexts =
       options.players.empty() && lobby.humanPlayers.empty() && lobby.aiPlayers.empty()
           ? std::vector<std::string>{"normal", "normal"}
           : options.players;
-  if (!specs.empty()) {
+  if (!slotTexts.empty()) {
     lobby.humanPlayers.clear();
     lobby.aiPlayers.clear();
   }
   int humans = 0;
-  for (const std::string& spec : specs) addPlayer(lobby, spec, allRules, ++humans);
+  for (const std::string& slotText : slotTexts) addPlayer(lobby, slotText, allRules, ++humans);
   if (options.mode) lobby.gameMode = *options.mode;
   WarningCounter warnings;
   app::ContentMatch setup(*content, std::move(map), lobby, std::to_string(options.seed));

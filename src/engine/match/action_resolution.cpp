@@ -22,11 +22,11 @@ struct Unresolved {
 
 class Resolver {
  public:
-  Resolver(const game::Game& game, game::PlayerIndex player, const Json& spec)
-      : game_(game), player_(player), spec_(spec) {}
+  Resolver(const game::Game& game, game::PlayerIndex player, const Json& fields)
+      : game_(game), player_(player), entry_(fields) {}
 
   Action build() {
-    const std::string name = text(spec_, "action");
+    const std::string name = text(entry_, "action");
     const std::optional<ActionType> type = game::actionTypeFromName(name);
     if (!type) fail("unknown action \"" + name + "\"");
     Action action{*type, player_, game::EmptyPayload{}};
@@ -60,7 +60,7 @@ class Resolver {
       case ActionType::ActivateSuperWeapon: {
         game::ActivateSuperWeaponPayload weapon{static_cast<uint16_t>(superWeapon()), tile("tile"),
                                                 std::nullopt};
-        if (spec_.contains("tile2")) weapon.tile2 = tile("tile2");
+        if (entry_.contains("tile2")) weapon.tile2 = tile("tile2");
         action.payload = weapon;
         break;
       }
@@ -72,8 +72,8 @@ class Resolver {
         break;
       case ActionType::DebugCommand: {
         game::DebugCommandPayload debug;
-        debug.text = spec_.contains("text") ? text(spec_, "text") : std::string();
-        if (spec_.contains("unit")) {
+        debug.text = entry_.contains("text") ? text(entry_, "text") : std::string();
+        if (entry_.contains("unit")) {
           debug.command = game::DebugCommandKind::SetUnitDebugText;
           debug.unitId = static_cast<uint32_t>(integer("unit", 0, UINT32_MAX));
         }
@@ -92,19 +92,19 @@ class Resolver {
     return json[key].get<std::string>();
   }
   int64_t integer(const char* key, int64_t low, int64_t high) const {
-    if (!spec_.contains(key) || !spec_[key].is_number_integer())
+    if (!entry_.contains(key) || !entry_[key].is_number_integer())
       fail(std::string("\"") + key + "\" must be a whole number");
-    const int64_t value = spec_[key].get<int64_t>();
+    const int64_t value = entry_[key].get<int64_t>();
     if (value < low || value > high) fail(std::string("\"") + key + "\" is out of range");
     return value;
   }
   bool flag(const char* key, bool fallback) const {
-    if (!spec_.contains(key)) return fallback;
-    if (!spec_[key].is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
-    return spec_[key].get<bool>();
+    if (!entry_.contains(key)) return fallback;
+    if (!entry_[key].is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
+    return entry_[key].get<bool>();
   }
   ActionTile tile(const char* key) const {
-    const Json& t = spec_.contains(key) ? spec_[key] : Json();
+    const Json& t = entry_.contains(key) ? entry_[key] : Json();
     if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() || !t[1].is_number_integer())
       fail(std::string("\"") + key + "\" must be [rx, ry]");
     const int64_t x = t[0].get<int64_t>(), y = t[1].get<int64_t>();
@@ -120,9 +120,9 @@ class Resolver {
 
   std::vector<uint32_t> selection() const {
     std::vector<uint32_t> ids;
-    if (spec_.contains("ids")) {
-      if (!spec_["ids"].is_array()) fail("\"ids\" must be a list");
-      for (const Json& id : spec_["ids"]) {
+    if (entry_.contains("ids")) {
+      if (!entry_["ids"].is_array()) fail("\"ids\" must be a list");
+      for (const Json& id : entry_["ids"]) {
         if (!id.is_number_unsigned()) fail("\"ids\" must hold object ids");
         ids.push_back(id.get<uint32_t>());
       }
@@ -130,9 +130,9 @@ class Resolver {
     }
     const bool all = flag("all", false);
     std::vector<std::string> types;
-    if (spec_.contains("types")) {
-      if (!spec_["types"].is_array()) fail("\"types\" must be a list of type names");
-      for (const Json& type : spec_["types"]) {
+    if (entry_.contains("types")) {
+      if (!entry_["types"].is_array()) fail("\"types\" must be a list of type names");
+      for (const Json& type : entry_["types"]) {
         if (!type.is_string()) fail("\"types\" must be a list of type names");
         types.push_back(type.get<std::string>());
       }
@@ -149,13 +149,13 @@ class Resolver {
   }
 
   uint32_t objectId() const {
-    if (spec_.contains("id")) return static_cast<uint32_t>(integer("id", 0, UINT32_MAX));
+    if (entry_.contains("id")) return static_cast<uint32_t>(integer("id", 0, UINT32_MAX));
     return targetObject("target");
   }
 
   // The first object (by id) of {"type", "owner"}.
   uint32_t targetObject(const char* key) const {
-    const Json& target = spec_.contains(key) ? spec_[key] : Json();
+    const Json& target = entry_.contains(key) ? entry_[key] : Json();
     if (!target.is_object()) fail("needs \"id\" or \"target\": {\"type\", \"owner\"}");
     const std::string type = text(target, "type");
     const std::optional<int> owner = target.contains("owner") && target["owner"].is_number_integer()
@@ -172,13 +172,13 @@ class Resolver {
 
   game::OrderUnitsPayload order() const {
     game::OrderUnitsPayload order;
-    const std::optional<int> orderType = game::orderTypeFromName(text(spec_, "order"));
-    if (!orderType) fail("unknown order \"" + text(spec_, "order") + "\"");
+    const std::optional<int> orderType = game::orderTypeFromName(text(entry_, "order"));
+    if (!orderType) fail("unknown order \"" + text(entry_, "order") + "\"");
     order.orderType = static_cast<uint8_t>(*orderType);
-    if (spec_.contains("tile")) order.tile = tile("tile");
-    if (spec_.contains("targetId"))
+    if (entry_.contains("tile")) order.tile = tile("tile");
+    if (entry_.contains("targetId"))
       order.targetId = static_cast<uint32_t>(integer("targetId", 0, UINT32_MAX));
-    if (spec_.contains("target")) order.targetId = targetObject("target");
+    if (entry_.contains("target")) order.targetId = targetObject("target");
     if (order.targetId != 0 && !order.tile) {
       const game::GameObject* target = game_.findObject(order.targetId);
       if (target)
@@ -205,31 +205,31 @@ class Resolver {
 
   game::UpdateQueuePayload queueUpdate() const {
     game::UpdateQueuePayload queue;
-    const std::optional<int> queueType = game::queueTypeFromName(text(spec_, "queue"));
-    const std::optional<int> update = game::queueUpdateFromName(text(spec_, "update"));
-    if (!queueType) fail("unknown queue \"" + text(spec_, "queue") + "\"");
-    if (!update) fail("unknown queue update \"" + text(spec_, "update") + "\"");
+    const std::optional<int> queueType = game::queueTypeFromName(text(entry_, "queue"));
+    const std::optional<int> update = game::queueUpdateFromName(text(entry_, "update"));
+    if (!queueType) fail("unknown queue \"" + text(entry_, "queue") + "\"");
+    if (!update) fail("unknown queue update \"" + text(entry_, "update") + "\"");
     queue.queueType = static_cast<uint8_t>(*queueType);
     queue.update = static_cast<game::QueueUpdate>(*update);
-    if (spec_.contains("item")) {
-      const auto [index, kind] = technoType(text(spec_, "item"));
+    if (entry_.contains("item")) {
+      const auto [index, kind] = technoType(text(entry_, "item"));
       queue.typeIndex = index;
       queue.objectType = static_cast<uint8_t>(kind);
-      queue.quantity = static_cast<uint16_t>(spec_.contains("quantity") ? integer("quantity", 0, 65535) : 1);
+      queue.quantity = static_cast<uint16_t>(entry_.contains("quantity") ? integer("quantity", 0, 65535) : 1);
     }
     return queue;
   }
 
   game::PlaceBuildingPayload placement() const {
-    const auto [index, kind] = technoType(text(spec_, "building"));
+    const auto [index, kind] = technoType(text(entry_, "building"));
     if (kind != game::ObjectType::Building) fail("\"building\" must name a building type");
-    if (spec_.contains("near"))
+    if (entry_.contains("near"))
       fail("\"near\" is resolved once building placement is part of the simulation");
     return {index, tile("tile")};
   }
 
   uint32_t superWeapon() const {
-    const std::string name = text(spec_, "weapon");
+    const std::string name = text(entry_, "weapon");
     const std::optional<int> index = game_.rules().superWeaponTypes.find(name);
     if (!index) fail("unknown super weapon \"" + name + "\"");
     return static_cast<uint32_t>(*index);
@@ -237,15 +237,15 @@ class Resolver {
 
   const game::Game& game_;
   game::PlayerIndex player_;
-  const Json& spec_;
+  const Json& entry_;
 };
 
 }  // namespace
 
 std::variant<Action, std::string> resolveAction(const game::Game& game, game::PlayerIndex player,
-                                                const Json& spec) {
+                                                const Json& fields) {
   try {
-    return Resolver(game, player, spec).build();
+    return Resolver(game, player, fields).build();
   } catch (const Unresolved& unresolved) {
     return unresolved.reason;
   }

@@ -18,6 +18,6 @@ namespace veldrun::match {
 
 // The action, or why it cannot be built now.
 std::variant<game::Action, std::string> resolveAction(const game::Game& game, game::PlayerIndex player,
-                                                      const nlohmann::json& spec);
+                                                      const nlohmann::json& fields);
 
 }  // namespace veldrun::match

@@ -28,8 +28,8 @@ std::optional<std::vector<uint8_t>> hexBytes(std::string_view hex) {
   return bytes;
 }
 
-bool isRaw(const nlohmann::json& spec) {
-  return spec.contains("type") && !spec.contains("action");
+bool isRaw(const nlohmann::json& fields) {
+  return fields.contains("type") && !fields.contains("action");
 }
 
 }  // namespace
@@ -38,24 +38,25 @@ TimedActions TimedActions::fromJson(const nlohmann::json& list) {
   if (!list.is_array()) throw ActionsFileError("The actions file holds a JSON list");
   TimedActions actions;
   for (size_t i = 0; i < list.size(); ++i) {
-    const nlohmann::json& spec = list[i];
+    const nlohmann::json& fields = list[i];
     const std::string where = "action " + std::to_string(i);
-    if (!spec.is_object() || !spec.contains("tick") || !spec["tick"].is_number_integer() ||
-        spec["tick"].get<int64_t>() < 0 || spec["tick"].get<int64_t>() > INT32_MAX)
+    if (!fields.is_object() || !fields.contains("tick") || !fields["tick"].is_number_integer() ||
+        fields["tick"].get<int64_t>() < 0 || fields["tick"].get<int64_t>() > INT32_MAX)
       throw ActionsFileError(where + " needs a \"tick\" of 0 or more");
-    if (!spec.contains("player") || !spec["player"].is_number_integer())
+    if (!fields.contains("player") || !fields["player"].is_number_integer())
       throw ActionsFileError(where + " needs a \"player\" number");
-    if (isRaw(spec)) {
-      if (!spec["type"].is_number_integer() || spec["type"].get<int64_t>() < 0 ||
-          spec["type"].get<int64_t>() > 255)
+    if (isRaw(fields)) {
+      if (!fields["type"].is_number_integer() || fields["type"].get<int64_t>() < 0 ||
+          fields["type"].get<int64_t>() > 255)
         throw ActionsFileError(where + ": a raw \"type\" is a number from 0 to 255");
-      if (!spec.contains("hex") || !spec["hex"].is_string() || !hexBytes(spec["hex"].get<std::string>()))
+      if (!fields.contains("hex") || !fields["hex"].is_string() ||
+          !hexBytes(fields["hex"].get<std::string>()))
         throw ActionsFileError(where + ": a raw action needs its payload as \"hex\" digits");
-    } else if (!spec.contains("action") || !spec["action"].is_string()) {
+    } else if (!fields.contains("action") || !fields["action"].is_string()) {
       throw ActionsFileError(where + " needs an \"action\" name, or a raw \"type\" and \"hex\"");
     }
     actions.entries_.push_back(
-        {static_cast<int32_t>(spec["tick"].get<int64_t>()), spec["player"].get<int>(), spec});
+        {static_cast<int32_t>(fields["tick"].get<int64_t>()), fields["player"].get<int>(), fields});
   }
   std::stable_sort(actions.entries_.begin(), actions.entries_.end(),
                    [](const Entry& a, const Entry& b) { return a.tick < b.tick; });
@@ -65,16 +66,16 @@ TimedActions TimedActions::fromJson(const nlohmann::json& list) {
 void TimedActions::queueDue(int32_t tick, game::Game& game, game::ActionQueue& queue) {
   for (; next_ < entries_.size() && entries_[next_].tick <= tick; ++next_) {
     const Entry& entry = entries_[next_];
-    if (isRaw(entry.spec)) {
+    if (isRaw(entry.fields)) {
       queue.push({entry.player,
-                  {static_cast<uint8_t>(entry.spec["type"].get<int>()),
-                   *hexBytes(entry.spec["hex"].get<std::string>())}});
+                  {static_cast<uint8_t>(entry.fields["type"].get<int>()),
+                   *hexBytes(entry.fields["hex"].get<std::string>())}});
       continue;
     }
-    std::variant<game::Action, std::string> action = resolveAction(game, entry.player, entry.spec);
+    std::variant<game::Action, std::string> action = resolveAction(game, entry.player, entry.fields);
     if (const std::string* reason = std::get_if<std::string>(&action)) {
       game.diagnostics().warn(fmt::format("Left out {} of player {} at tick {}: {}",
-                                          entry.spec["action"].get<std::string>(), entry.player, entry.tick,
+                                          entry.fields["action"].get<std::string>(), entry.player, entry.tick,
                                           *reason));
       ++game.diagnostics().actionsRejected;
       continue;

@@ -38,7 +38,7 @@ class TimedActions {
   struct Entry {
     int32_t tick = 0;
     int player = 0;
-    nlohmann::json spec;
+    nlohmann::json fields;
   };
   std::vector<Entry> entries_;  // by tick, in file order within a tick
   size_t next_ = 0;

@@ -15,10 +15,10 @@ struct TestMatch {
   std::unique_ptr<game::Game> game;
 };
 
-inline std::unique_ptr<TestMatch> makeTestMatch(const game::LobbyOptions& options, const TestMapSpec& spec = {},
-                                                std::string gameId = "5") {
+inline std::unique_ptr<TestMatch> makeTestMatch(const game::LobbyOptions& options,
+                                                const TestMapLayout& layout = {}, std::string gameId = "5") {
   auto test = std::make_unique<TestMatch>();
-  test->map = std::make_unique<MapFile>(buildTestMap(spec));
+  test->map = std::make_unique<MapFile>(buildTestMap(layout));
   match::MatchRequest request;
   request.gameId = std::move(gameId);
   request.options = options;

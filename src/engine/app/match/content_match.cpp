@@ -46,7 +46,7 @@ ContentMatch::ContentMatch(ContentStart& content, ContentMap map, game::LobbyOpt
                            std::string gameId)
     : map_(std::move(map)), art_(content.engine()) {
   art_.setRulesAndArtLoaded(true);
-  art_.setGameResSource(true, false);
+  art_.setGameResSource(true);
   const TileSets* tileSets = nullptr;
   try {
     tileSets = art_.loadTheater(map_.map->theaterType).tileSets.get();

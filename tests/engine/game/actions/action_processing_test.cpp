@@ -19,15 +19,16 @@ Action act(ActionType type, PlayerIndex player, ActionPayload payload = EmptyPay
 
 std::vector<ObjectId> unitsOf(Game& game, PlayerIndex player) {
   std::vector<ObjectId> ids;
-  for (const Techno* techno : game.getOwnedObjects(game.players().getPlayerAt(player))) ids.push_back(techno->id());
+  for (const Techno* techno : game.getOwnedObjects(game.players().getPlayerAt(player)))
+    ids.push_back(techno->id());
   return ids;
 }
 
-testing::TestGameSpec threePlayers() {
-  testing::TestGameSpec spec;
-  spec.options.humanPlayers.push_back({{3, 2, 2, -1}, "Carol"});
-  spec.map.starts.push_back({14, 18});
-  return spec;
+testing::TestGameSetup threePlayers() {
+  testing::TestGameSetup setup;
+  setup.options.humanPlayers.push_back({{3, 2, 2, -1}, "Carol"});
+  setup.map.starts.push_back({14, 18});
+  return setup;
 }
 
 TEST(ActionProcessing, SelectionTakesOnlyTheActorsOwnUnits) {
@@ -35,7 +36,8 @@ TEST(ActionProcessing, SelectionTakesOnlyTheActorsOwnUnits) {
   Game& game = **test;
   const std::vector<ObjectId> mine = unitsOf(game, 0), theirs = unitsOf(game, 1);
   LogCapture log;
-  processAction(game, act(ActionType::SelectUnits, 0, SelectUnitsPayload{{mine[0], theirs[0], 9999, mine[1]}}));
+  processAction(game,
+                act(ActionType::SelectUnits, 0, SelectUnitsPayload{{mine[0], theirs[0], 9999, mine[1]}}));
   EXPECT_EQ(game.players().getPlayerAt(0).selection, (std::vector<ObjectId>{mine[0], mine[1]}));
   EXPECT_TRUE(log.contains("Ignored the selection of unknown object"));
   processAction(game, act(ActionType::SelectUnits, 0, SelectUnitsPayload{}));
@@ -105,7 +107,8 @@ TEST(ActionProcessing, PingsDebugLabelsAndUnknownPlayers) {
   EXPECT_EQ(pinged, (std::vector<TileCoords>{{12, 12}}));
   EXPECT_TRUE(log.contains("Tile 900,2 doesn't exist"));
   const ObjectId unit = unitsOf(game, 0)[0];
-  processAction(game, act(ActionType::DebugCommand, 0, DebugCommandPayload{DebugCommandKind::SetUnitDebugText, unit, "x"}));
+  processAction(game, act(ActionType::DebugCommand, 0,
+                          DebugCommandPayload{DebugCommandKind::SetUnitDebugText, unit, "x"}));
   EXPECT_EQ(game.debugLabels.objects.at(unit), "x");
   const uint32_t hash = game.getHash();
   processAction(game, act(ActionType::ResignGame, 5));

@@ -13,14 +13,14 @@ namespace {
 constexpr const char* kBindingAlliances = "[MultiplayerDialogSettings]\nMustAlly=yes\nAllyChangeAllowed=no\n";
 
 // Alice, Bob and Carol on one team against Dave.
-testing::TestGameSpec teamOfThree() {
-  testing::TestGameSpec spec;
-  spec.options.humanPlayers = {
+testing::TestGameSetup teamOfThree() {
+  testing::TestGameSetup setup;
+  setup.options.humanPlayers = {
       {{0, 0, 0, 1}, "Alice"}, {{0, 1, 1, 1}, "Bob"}, {{2, 2, 2, 1}, "Carol"}, {{1, 3, 3, 2}, "Dave"}};
-  spec.map.width = spec.map.height = 24;
-  spec.map.starts = {{14, 14}, {24, 14}, {14, 24}, {30, 24}};
-  spec.extraRules = kBindingAlliances;
-  return spec;
+  setup.map.width = setup.map.height = 24;
+  setup.map.starts = {{14, 14}, {24, 14}, {14, 24}, {30, 24}};
+  setup.extraRules = kBindingAlliances;
+  return setup;
 }
 
 TEST(PlayerExit, AResigningPlayersAssetsGoToItsAllies) {
@@ -49,9 +49,9 @@ TEST(PlayerExit, AResigningPlayersAssetsGoToItsAllies) {
 }
 
 TEST(PlayerExit, WithoutAnAllyToTakeThemNothingIsHandedOver) {
-  testing::TestGameSpec spec;
-  spec.extraRules = kBindingAlliances;
-  auto test = testing::makeTestGame(spec);
+  testing::TestGameSetup setup;
+  setup.extraRules = kBindingAlliances;
+  auto test = testing::makeTestGame(setup);
   Game& game = **test;
   Player& alice = game.players().getPlayerAt(0);
   alice.setCredits(700);
@@ -67,10 +67,10 @@ TEST(PlayerExit, WithoutAnAllyToTakeThemNothingIsHandedOver) {
 
 TEST(PlayerExit, SilosConvertAtTheLobbysSpeed) {
   auto storedAfterOneTick = [](double speedSetting) {
-    testing::TestGameSpec spec;
-    spec.options.gameSpeed = speedSetting;
-    spec.extraRules = "[General]\nSiloConversionRate=10\n[GAPOWR]\nSilos=yes\n[Riparius]\nValue=25\n";
-    auto test = testing::makeTestGame(spec);
+    testing::TestGameSetup setup;
+    setup.options.gameSpeed = speedSetting;
+    setup.extraRules = "[General]\nSiloConversionRate=10\n[GAPOWR]\nSilos=yes\n[Riparius]\nValue=25\n";
+    auto test = testing::makeTestGame(setup);
     Game& game = **test;
     Player& alice = game.players().getPlayerAt(0);
     Techno& silo = static_cast<Techno&>(game.createObject(ObjectType::Building, "GAPOWR"));

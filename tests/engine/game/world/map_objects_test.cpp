@@ -17,12 +17,12 @@ struct MapWorld {
 
 // A world with only the neutral player, from the map sections given.
 MapWorld worldWith(const std::function<void(IniFile&)>& sections, std::string extraRules = {}) {
-  testing::TestGameSpec spec;
-  spec.options.humanPlayers.clear();
-  spec.map.edit = sections;
-  spec.extraRules = std::move(extraRules);
+  testing::TestGameSetup setup;
+  setup.options.humanPlayers.clear();
+  setup.map.edit = sections;
+  setup.extraRules = std::move(extraRules);
   LogCapture log;
-  MapWorld world{testing::makeTestGame(spec), {}};
+  MapWorld world{testing::makeTestGame(setup), {}};
   world.warnings = log.lines(LogLevel::Warn);
   return world;
 }
@@ -99,12 +99,12 @@ TEST(MapObjects, ABuildingListedWithoutHealthStartsAsRubble) {
 }
 
 TEST(MapObjects, OccupantsGiveTilesTheirLandType) {
-  testing::TestGameSpec spec;
-  spec.options.humanPlayers.clear();
-  spec.map.overlays = {{.id = 0, .value = 0, .rx = 12, .ry = 12}};
-  spec.map.tiles = {{.rx = 14, .ry = 12, .tileNum = 7}};
-  spec.images = [](testing::TableTileFacts& facts) { facts.images[7] = {.terrainType = 7}; };
-  auto test = testing::makeTestGame(spec);
+  testing::TestGameSetup setup;
+  setup.options.humanPlayers.clear();
+  setup.map.overlays = {{.id = 0, .value = 0, .rx = 12, .ry = 12}};
+  setup.map.tiles = {{.rx = 14, .ry = 12, .tileNum = 7}};
+  setup.images = [](testing::TableTileFacts& facts) { facts.images[7] = {.terrainType = 7}; };
+  auto test = testing::makeTestGame(setup);
   Game& game = **test;
   EXPECT_EQ(game.map().tiles.get({12, 12})->landType, LandType::Wall);
   EXPECT_EQ(game.map().tiles.get({14, 12})->landType, LandType::Rock);
@@ -117,11 +117,12 @@ TEST(MapObjects, OccupantsGiveTilesTheirLandType) {
 }
 
 TEST(MapObjects, HighBridgePiecesStandOnTheirDeckOrAreSkippedAtTheEdge) {
-  testing::TestGameSpec spec = testing::uninitialised("[OverlayTypes]\n2=BRIDGE1\n[BRIDGE1]\nStrength=100\n");
-  spec.options.humanPlayers.clear();
+  testing::TestGameSetup setup =
+      testing::uninitialised("[OverlayTypes]\n2=BRIDGE1\n[BRIDGE1]\nStrength=100\n");
+  setup.options.humanPlayers.clear();
   // (9, 8) lies on the map's top edge: the tile behind it is off the map.
-  spec.map.overlays = {{.id = 2, .value = 0, .rx = 12, .ry = 12}, {.id = 2, .value = 0, .rx = 9, .ry = 8}};
-  auto test = testing::makeTestGame(spec);
+  setup.map.overlays = {{.id = 2, .value = 0, .rx = 12, .ry = 12}, {.id = 2, .value = 0, .rx = 9, .ry = 8}};
+  auto test = testing::makeTestGame(setup);
   Game& game = **test;
   game.art().registerDefaultedArt("BRIDGE1", rules::ObjectType::Overlay);
   LogCapture log;
