@@ -15,13 +15,14 @@ void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerViewVerb(VerbRegistry& verbs);
 void registerAudioVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
-    &registerShellVerbs, &registerWindowVerb,   &registerInspectVerbs, &registerMixVerbs,
-    &registerRulesVerbs, &registerDemoVerbs,    &registerContentVerbs, &registerPrefsVerbs,
-    &registerAudioVerbs, &registerPendingVerbs,
+    &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
+    &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
+    &registerAudioVerbs, &registerViewVerb,   &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli
