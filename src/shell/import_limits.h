@@ -1,15 +1,18 @@
-// The limits every import of outside content is held to.
+// The limits every import of outside content is held to: those of archive
+// extraction, so a folder and an archive meet the same caps.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/storage/extraction_limits.h"
+
 namespace veldrun::shell {
 
-inline constexpr uint64_t kMaxImportFiles = 100'000;
-inline constexpr uint64_t kMaxImportFileBytes = uint64_t{2} << 30;   // 2 GiB, allowed exactly
-inline constexpr uint64_t kMaxImportTotalBytes = uint64_t{8} << 30;  // 8 GiB, allowed exactly
-inline constexpr size_t kMaxPathComponents = 64;
-inline constexpr size_t kMaxComponentBytes = 255;
+inline constexpr uint64_t kMaxImportFiles = kMaxExtractedEntries;
+inline constexpr uint64_t kMaxImportFileBytes = kMaxExtractedFileSize;    // 2 GiB, allowed exactly
+inline constexpr uint64_t kMaxImportTotalBytes = kMaxExtractedTotalSize;  // 8 GiB, allowed exactly
+inline constexpr size_t kMaxPathComponents = kMaxExtractedPathSegments;
+inline constexpr size_t kMaxComponentBytes = kMaxExtractedSegmentBytes;
 
 }  // namespace veldrun::shell

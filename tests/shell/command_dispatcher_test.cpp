@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "shell/command_dispatcher.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun::shell {

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "shell/game_import/game_import.h"
 #include "shell/shell_error.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun::shell {

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/child_process.h"
+#include "support/child_process.h"
 #include "shell/game_import/game_manifest.h"
-#include "shell/shell_fixtures.h"
-#include "shell/veldrun_process.h"
+#include "support/veldrun_process.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun {

@@ -12,9 +12,9 @@
 #include "shell/mod_import/mod_import.h"
 #include "shell/scheme/resource_schemes.h"
 #include "shell/shell_error.h"
-#include "shell/shell_fixtures.h"
-#include "shell/zip_fixture.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
+#include "support/zip_fixture.h"
 
 namespace veldrun::shell {
 namespace {
@@ -85,6 +85,15 @@ TEST_F(ModImportTest, AFolderIsCopiedUnderANewTokenAndServed) {
   }
 }
 
+TEST_F(ModImportTest, AFolderNameHoldingABackslashIsSplitThere) {
+  writeFile(dir_ / "Mod" / "rulesmd.ini", "[General]");
+  writeFile(dir_ / "Mod" / "INI\\artmd.ini", "[Art]");
+  ModImportResult result = import({dir_ / "Mod"}, "directory");
+  EXPECT_EQ(paths(result), (std::vector<std::string>{"INI/artmd.ini", "rulesmd.ini"}));
+  SchemeResponse served = ModResScheme(appData_).handle({"GET", result.token + "/INI/artmd.ini"});
+  EXPECT_EQ(served.body.readAllText(), "[Art]");
+}
+
 TEST_F(ModImportTest, FolderImportsRefuseWhatCannotBeImportedSafely) {
   writeFile(dir_ / "case" / "Rules.ini", "a");
   writeFile(dir_ / "case" / "rules.INI", "b");
@@ -95,8 +104,8 @@ TEST_F(ModImportTest, FolderImportsRefuseWhatCannotBeImportedSafely) {
   EXPECT_EQ(failure({dir_ / "linked"}, "directory"),
             "Symbolic links are not supported in a mod folder: " + (dir_ / "linked" / "l.ini").string());
 
-  writeFile(dir_ / "slash" / "a\\b.ini", "a");
-  EXPECT_EQ(failure({dir_ / "slash"}, "directory"), "Unsafe imported path: a\\b.ini");
+  writeFile(dir_ / "up" / "..\\b.ini", "a");
+  EXPECT_EQ(failure({dir_ / "up"}, "directory"), "Unsafe imported path: ..\\b.ini");
 
   fs::create_directories(dir_ / "empty" / "sub");
   EXPECT_EQ(failure({dir_ / "empty"}, "directory"), "The selected mod folder contains no readable files.");
@@ -174,14 +183,22 @@ TEST_F(ModImportTest, ArchiveEntriesAreCheckedAndExtractedSafely) {
 }
 
 TEST_F(ModImportTest, ArchivesNeverCreateLinksOrApplyTheirPermissions) {
+  ZipFixture linked;
+  linked.add({.name = "a.ini", .data = "a"});
+  linked.add({.name = "link.ini", .data = "/etc/passwd", .unixMode = 0120777});
+  EXPECT_EQ(failure({archive("linked.zip", linked)}, "archives"),
+            "Links are not supported in a mod archive: link.ini");
+  EXPECT_EQ(
+      failure({archive("device.zip", ZipFixture().add({.name = "dev.ini", .data = "", .unixMode = 0060644}))},
+              "archives"),
+      "Mod archive entry is not a regular file: dev.ini");
+
   ZipFixture zip;
-  zip.add({.name = "link.ini", .data = "/etc/passwd", .unixMode = 0120777});
   zip.add({.name = "setuid.ini", .data = "x", .unixMode = 0104777});
   zip.add({.name = "deflated.ini", .data = std::string(5000, 'z'), .deflate = true});
   ModImportResult result = import({archive("modes.zip", zip)}, "archives");
   EXPECT_EQ(paths(result), (std::vector<std::string>{"deflated.ini", "setuid.ini"}));
   fs::path folder = imports() / result.token;
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "link.ini")));
   struct stat info {};
   ASSERT_EQ(::stat((folder / "setuid.ini").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07000, 0u);

@@ -5,7 +5,7 @@
 #include "shell/mod_import/mod_import.h"
 #include "shell/scheme/mime_type.h"
 #include "shell/scheme/resource_schemes.h"
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun::shell {

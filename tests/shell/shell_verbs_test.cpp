@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/child_process.h"
-#include "shell/shell_fixtures.h"
-#include "shell/veldrun_process.h"
-#include "shell/zip_fixture.h"
+#include "support/child_process.h"
+#include "support/veldrun_process.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
+#include "support/zip_fixture.h"
 
 namespace veldrun {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "shell/shell_error.h"
-#include "shell/shell_fixtures.h"
 #include "shell/startup_housekeeping.h"
+#include "support/file_fixtures.h"
 #include "support/test_paths.h"
 
 namespace veldrun::shell {

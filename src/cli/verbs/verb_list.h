@@ -17,12 +17,13 @@ void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
 void registerViewVerb(VerbRegistry& verbs);
 void registerAudioVerbs(VerbRegistry& verbs);
+void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
 
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
     &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
-    &registerAudioVerbs, &registerViewVerb,   &registerPendingVerbs,
+    &registerAudioVerbs, &registerModsVerbs,  &registerViewVerb,     &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

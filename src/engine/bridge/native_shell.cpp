@@ -24,7 +24,7 @@ shell::CommandResult invokeCommand(const shell::CommandDispatcher& commands, con
 }  // namespace
 
 HostKind detectHost(const ShellServices& services) {
-  return services.commands ? HostKind::DesktopShell : HostKind::PlainBrowser;
+  return services.commands ? HostKind::DesktopShell : HostKind::NoShell;
 }
 
 SeedResult NativeShell::seedGameResources(RealFileSystemDir& storage) {
@@ -85,19 +85,21 @@ ContentSource NativeShell::modContentSource(const std::string& kind,
   // Looked up on every read, so an import of many files is not read in quadratic time.
   std::multimap<std::string, uint64_t> listed;
   for (const ContentSourceFile& file : source.files) listed.emplace(file.path, file.size);
-  source.readFile = [modRes, importToken, listed = std::move(listed)](const std::string& path) {
+  source.openFile = [modRes, importToken, listed = std::move(listed)](const std::string& path) {
     if (!modRes) throw Error("Desktop mod file could not be read (" + path + ")");
     shell::SchemeResponse response = fetchFromScheme(*modRes, importToken + "/" + path);
     if (response.status != 200) throw Error("Desktop mod file could not be read (" + path + ")");
-    std::vector<uint8_t> bytes = response.body.readAll();
     auto [first, last] = listed.equal_range(path);
     for (auto file = first; file != last; ++file) {
-      if (file->second != bytes.size()) {
+      if (file->second != response.body.size()) {
         throw Error("Desktop mod file could not be read (" + path + "): it has " +
-                    std::to_string(bytes.size()) + " bytes, not " + std::to_string(file->second));
+                    std::to_string(response.body.size()) + " bytes, not " + std::to_string(file->second));
       }
     }
-    return VirtualFile::fromBytes(std::move(bytes), std::string(gamePathLeaf(path)));
+    // The body keeps the served file open; chunks are read from it on demand.
+    return ContentChunkReader([body = std::move(response.body)](uint64_t offset, std::span<uint8_t> out) {
+      return body.readAt(offset, out);
+    });
   };
   const shell::CommandDispatcher* commands = services_.commands;
   source.onDispose = [commands, importToken] {

@@ -1,7 +1,5 @@
 #include "engine/storage/archive_extractor.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include "common/log.h"
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/storage/archive/archive_fault.h"
+#include "engine/storage/archive/archive_reader.h"
 #include "engine/storage/extraction_limits.h"
 #include "engine/storage/storage_errors.h"
 
@@ -17,29 +17,10 @@ namespace veldrun {
 
 namespace {
 
-constexpr size_t kReadBlock = 1 << 16;
-
-struct ArchiveFreer {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-using ArchiveReader = std::unique_ptr<archive, ArchiveFreer>;
-
-// libarchive's text for the last failure, which it may not have.
-const char* archiveErrorText(archive* reader) {
-  const char* text = archive_error_string(reader);
-  return text ? text : "unknown";
-}
-
-ArchiveReader openReader(const std::filesystem::path& path) {
-  ArchiveReader reader(archive_read_new());
-  if (!reader) throw IOError("Out of memory opening an archive");
-  archive_read_support_filter_all(reader.get());
-  archive_read_support_format_all(reader.get());
-  if (archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) != ARCHIVE_OK) {
-    throw IOError(fmt::format("The archive \"{}\" cannot be read: {}", path.filename().string(),
-                              archiveErrorText(reader.get())));
-  }
-  return reader;
+// The archive core's refusal as the import's error kind.
+[[noreturn]] void throwAsIOError(const ArchiveFault& fault, const std::filesystem::path& path) {
+  throw IOError(
+      fmt::format("The archive \"{}\" cannot be imported: {}", path.filename().string(), fault.what()));
 }
 
 // Whether a folder of the path (not its leaf) is called `folder`; any path when it is empty.
@@ -50,63 +31,41 @@ bool isInsideFolder(std::string_view path, std::string_view folder) {
                      [&](std::string_view segment) { return text::equalsIgnoreCase(segment, folder); });
 }
 
-// The pattern a member belongs to, or -1. Only regular files with safe paths qualify.
-int patternOf(archive_entry* entry, const std::vector<std::string>& patterns, std::string_view insideFolder,
-              std::string& normalized) {
-  const char* raw = archive_entry_pathname_utf8(entry);
-  if (!raw) raw = archive_entry_pathname(entry);
-  if (!raw) return -1;
-  if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
-      archive_entry_symlink(entry)) {
-    return -1;
-  }
-  std::optional<std::string> safe = tryNormalizeGamePath(raw);
+// The pattern a member belongs to, or -1. Only plain files with safe paths
+// qualify: a game archive may well hold a link beside the game's files, and
+// the import takes the files without it.
+int patternOf(const ArchiveEntry& entry, const std::vector<std::string>& patterns,
+              std::string_view insideFolder, std::string& normalized) {
+  if (entry.kind != ArchiveEntryKind::File) return -1;
+  std::optional<std::string> safe = tryNormalizeGamePath(entry.name);
   if (!safe) {
-    log::warn("GameRes", "Skipping the unsafe archive member {}", quotedName(raw));
+    log::warn("GameRes", "Skipping the unsafe archive member {}", quotedName(entry.name));
     return -1;
   }
-  normalized = std::move(*safe);
-  if (!isInsideFolder(normalized, insideFolder)) return -1;
-  std::string_view leaf = gamePathLeaf(normalized);
+  if (!isInsideFolder(*safe, insideFolder)) return -1;
+  std::string_view leaf = gamePathLeaf(*safe);
   for (size_t i = 0; i < patterns.size(); ++i) {
-    if (matchesLeafPattern(leaf, patterns[i])) return static_cast<int>(i);
+    if (!matchesLeafPattern(leaf, patterns[i])) continue;
+    refuseUnlessPlain(entry);  // an encrypted member would leave the import without it
+    if (!entry.declaredSize) {
+      throw IOError("The archive member " + quotedName(entry.name) + " does not declare its size");
+    }
+    normalized = std::move(*safe);
+    return static_cast<int>(i);
   }
   return -1;
 }
 
-[[noreturn]] void throwUnreadable(archive* reader, const std::string& name) {
-  throw IOError("The archive member " + quotedName(name) + " cannot be read: " + archiveErrorText(reader));
-}
-
-// Streams the current member into `target` as `stored`. A member whose header
-// gives no size is read into memory first (under the cap). Returns its size.
-uint64_t extractMember(archive* reader, archive_entry* entry, const std::string& name,
-                       RealFileSystemDir& target, const std::string& stored) {
-  if (!archive_entry_size_is_set(entry)) {
-    std::vector<uint8_t> bytes;
-    uint8_t block[kReadBlock];
-    for (la_ssize_t n; (n = archive_read_data(reader, block, sizeof block)) != 0;) {
-      if (n < 0) throwUnreadable(reader, name);
-      checkExtractedFileSize(name, bytes.size() + static_cast<size_t>(n));
-      bytes.insert(bytes.end(), block, block + n);
-    }
-    target.writeFile(VirtualFile::fromBytes(bytes, stored), stored);
-    return bytes.size();
-  }
-  uint64_t size = static_cast<uint64_t>(archive_entry_size(entry));
-  checkExtractedFileSize(name, size);
-  // Chunks are asked for in order, so the archive's own cursor serves them.
-  target.writeStream(stored, size, [&](uint64_t, std::span<uint8_t> out) -> size_t {
-    la_ssize_t n = archive_read_data(reader, out.data(), out.size());
-    if (n < 0) throwUnreadable(reader, name);
-    return static_cast<size_t>(n);
-  });
+// Streams the current member into `target` as `stored`; the archive's
+// cursor hands out the chunks in the order the writer asks for them.
+void writeMember(ArchiveReader& reader, const ArchiveEntry& entry, ExtractionBudget& budget,
+                 RealFileSystemDir& target, const std::string& stored) {
+  reader.openEntry(entry, budget);
+  target.writeStream(stored, *entry.declaredSize,
+                     [&](uint64_t, std::span<uint8_t> out) { return reader.read(out); });
   // What the header promised must be all there is.
   uint8_t extra;
-  if (archive_read_data(reader, &extra, 1) != 0) {
-    throw IOError("The archive member " + quotedName(name) + " is longer than its header says");
-  }
-  return size;
+  reader.read(std::span(&extra, 1));
 }
 
 }  // namespace
@@ -135,41 +94,29 @@ std::vector<std::vector<ExtractedFile>> extractArchiveMembers(const std::filesys
                                                               const std::vector<std::string>& patterns,
                                                               RealFileSystemDir& target,
                                                               std::string_view insideFolder) {
-  // First pass: what would be written, so the caps and the free space are
-  // checked before anything is.
-  uint64_t total = 0;
-  {
-    ArchiveReader reader = openReader(path);
-    archive_entry* entry = nullptr;
-    std::string normalized;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-      if (patternOf(entry, patterns, insideFolder, normalized) < 0) continue;
-      uint64_t size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
-      checkExtractedFileSize(normalized, size);
-      total += size;
-      checkExtractionBudget(total, target.getNativeHandle());
-    }
-  }
-  checkExtractionBudget(total, target.getNativeHandle());
-
+  ExtractionBudget budget;
   std::vector<std::vector<ExtractedFile>> extracted(patterns.size());
-  ArchiveReader reader = openReader(path);
-  archive_entry* entry = nullptr;
-  std::string normalized;
-  uint64_t written = 0;
-  int status;
-  while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-    int pattern = patternOf(entry, patterns, insideFolder, normalized);
-    if (pattern < 0) continue;
-    std::string stored = text::toLowerAscii(gamePathLeaf(normalized));
-    uint64_t size = extractMember(reader.get(), entry, normalized, target, stored);
-    written += size;
-    if (written > kMaxExtractedTotalSize) checkExtractionBudget(written, target.getNativeHandle());
-    extracted[static_cast<size_t>(pattern)].push_back({normalized, stored, size});
-  }
-  if (status != ARCHIVE_EOF) {
-    throw IOError(fmt::format("The archive \"{}\" is damaged: {}", path.filename().string(),
-                              archiveErrorText(reader.get())));
+  try {
+    // First pass: what would be written, so the caps and the free space are
+    // checked before anything is.
+    std::string normalized;
+    for (const ArchiveEntry& entry : listArchive(archiveInputOfFile(path), kAllArchiveFormats)) {
+      if (patternOf(entry, patterns, insideFolder, normalized) < 0) continue;
+      budget.countEntry(entry.name);
+      budget.addDeclared(entry.name, *entry.declaredSize);
+    }
+    checkExtractionBudget(budget.declaredBytes(), target.getNativeHandle());
+
+    ArchiveReader reader(archiveInputOfFile(path), kAllArchiveFormats);
+    while (std::optional<ArchiveEntry> entry = reader.next()) {
+      int pattern = patternOf(*entry, patterns, insideFolder, normalized);
+      if (pattern < 0) continue;
+      std::string stored = text::toLowerAscii(gamePathLeaf(normalized));
+      writeMember(reader, *entry, budget, target, stored);
+      extracted[static_cast<size_t>(pattern)].push_back({normalized, stored, *entry->declaredSize});
+    }
+  } catch (const ArchiveFault& fault) {
+    throwAsIOError(fault, path);
   }
   return extracted;
 }

@@ -1,4 +1,4 @@
-// Unpacks the members of a picked archive (zip, 7z, rar, tar ...) whose leaf
+// Unpacks the members of a picked archive (zip, 7z or rar) whose leaf
 // matches a pattern into a folder of storage. Every member path is
 // normalised and confined, links and special files are refused, and sizes are
 // capped and checked against the free space before anything is written.

@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/data/vfs/storage_layout.h"
 #include "engine/storage/archive_extractor.h"
 #include "engine/storage/splash_image.h"
 #include "engine/storage/storage_errors.h"
@@ -138,7 +139,8 @@ void GameResImporter::copyProfileFiles(const RealFileSystemDir& source) {
       if (!text::startsWithIgnoreCase(path, folder + "/") || !text::endsWithIgnoreCase(path, ".map"))
         continue;
       report("Importing " + path + "...");
-      storage_.writeFile(source.getRawFile(path), text::toLowerAscii(path));
+      // A folder named "Maps" is kept apart from the engine's own maps folder.
+      storage_.writeFile(source.getRawFile(path), storagePathOfGameFile(text::toLowerAscii(path)));
     }
   }
 }
@@ -303,12 +305,13 @@ void GameResImporter::importSource(const ContentSource& source) {
   TemporaryFolderGuard guard(temporary.getNativeHandle());
   for (const ContentSourceFile& file : source.files) {
     report("Importing " + file.path);
-    VirtualFile bytes = source.readFile(file.path);
-    if (bytes.getSize() != file.size) {
-      throw IOError(fmt::format("{} has {} bytes; the source listed {}", quotedName(file.path),
-                                bytes.getSize(), file.size));
+    ContentChunkReader read = source.openFile(file.path);
+    temporary.writeStream(file.path, file.size, read);
+    uint8_t extra;
+    if (read(file.size, std::span(&extra, 1)) != 0) {
+      throw IOError(
+          fmt::format("{} holds more than the {} bytes the source listed", quotedName(file.path), file.size));
     }
-    temporary.writeFile(bytes, file.path);
   }
   importFromDirectory(temporary);
 }

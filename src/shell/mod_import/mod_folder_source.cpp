@@ -13,16 +13,6 @@
 
 namespace veldrun::shell {
 
-namespace {
-
-struct FolderFile {
-  WalkedFile file;
-  std::vector<std::string> segments;
-  std::string path;
-};
-
-}  // namespace
-
 const WalkTexts& modFolderWalkTexts() {
   static const WalkTexts texts{"Could not inspect mod files: ",
                                "Symbolic links are not supported in a mod folder: "};
@@ -31,49 +21,56 @@ const WalkTexts& modFolderWalkTexts() {
 
 std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file) {
   std::string relative = joinWithSlashes(file.components);
-  if (relative.find('\\') != std::string::npos) throw ShellError("Unsafe imported path: " + relative);
   std::optional<std::vector<std::string>> segments = importedPathSegments(relative);
   if (!segments) throw ShellError("Imported file has an empty path: " + file.fullPath);
   return std::move(*segments);
 }
 
-std::string fillFromModFolder(const std::string& sourcePath, const std::string& staging,
-                              const ProgressListener& progress) {
+ModFolderListing listModFolder(const std::string& sourcePath) {
   std::error_code error;
-  const std::string folder = canonicalPath(sourcePath, error);
+  ModFolderListing listing;
+  listing.folder = canonicalPath(sourcePath, error);
   if (error) failWithOsError("Could not open the selected mod folder: ", error);
-  if (entryKind(folder, error) != EntryKind::Directory)
+  if (entryKind(listing.folder, error) != EntryKind::Directory)
     throw ShellError("The selected mod path is not a folder.");
-  std::string sourceName = folder.substr(folder.rfind('/') + 1);
-  if (sourceName.empty()) sourceName = kFallbackModSourceName;
+  listing.sourceName = listing.folder.substr(listing.folder.rfind('/') + 1);
+  if (listing.sourceName.empty()) listing.sourceName = kFallbackModSourceName;
 
-  std::vector<FolderFile> files;
-  uint64_t totalBytes = 0;
-  walkFolder(folder, modFolderWalkTexts(), [&](WalkedFile&& file) {
+  walkFolder(listing.folder, modFolderWalkTexts(), [&](WalkedFile&& file) {
     std::vector<std::string> segments = importedPathOfWalkedFile(file);
     std::string path = joinWithSlashes(segments);
     if (file.size > kMaxImportFileBytes) throw ShellError("Mod file is larger than 2 GiB: " + path);
-    if (files.size() >= kMaxImportFiles) throw ShellError("The selected mod contains too many files.");
-    totalBytes += file.size;
-    files.push_back({std::move(file), std::move(segments), std::move(path)});
+    if (listing.files.size() >= kMaxImportFiles)
+      throw ShellError("The selected mod contains too many files.");
+    listing.totalBytes += file.size;
+    listing.files.push_back({std::move(file), std::move(segments), std::move(path)});
   });
-  if (files.empty()) throw ShellError("The selected mod folder contains no readable files.");
-  if (totalBytes > kMaxImportTotalBytes) throw ShellError("The selected mod folder is larger than 8 GiB.");
-
-  TreeCopier copier(folder, staging, "Could not create mod folder: ");
+  if (listing.files.empty()) throw ShellError("The selected mod folder contains no readable files.");
+  if (listing.totalBytes > kMaxImportTotalBytes)
+    throw ShellError("The selected mod folder is larger than 8 GiB.");
   std::set<std::string> seen;
-  ImportProgress done{
-      .stage = ImportProgress::Stage::Copying, .totalFiles = files.size(), .totalBytes = totalBytes};
-  for (const FolderFile& entry : files) {
+  for (const ModFolderFile& entry : listing.files) {
     if (!seen.insert(text::toLowerAscii(entry.path)).second) {
       throw ShellError("Case-insensitive filename collision: " + entry.path);
     }
+  }
+  return listing;
+}
+
+std::string fillFromModFolder(const std::string& sourcePath, const std::string& staging,
+                              const ProgressListener& progress) {
+  ModFolderListing listing = listModFolder(sourcePath);
+  TreeCopier copier(listing.folder, staging, "Could not create mod folder: ");
+  ImportProgress done{.stage = ImportProgress::Stage::Copying,
+                      .totalFiles = listing.files.size(),
+                      .totalBytes = listing.totalBytes};
+  for (const ModFolderFile& entry : listing.files) {
     copier.copy(entry.file.names, entry.segments, entry.file.size, "Could not copy " + entry.path + ": ");
     ++done.doneFiles;
     done.doneBytes += entry.file.size;
     report(progress, done);
   }
-  return sourceName;
+  return listing.sourceName;
 }
 
 std::vector<ModImportFile> listModStaging(const std::string& staging) {

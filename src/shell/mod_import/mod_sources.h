@@ -16,10 +16,28 @@ inline constexpr const char* kFallbackModSourceName = "imported-mod";
 // The walk texts of mod folders (the picked folder and the staging folder).
 const WalkTexts& modFolderWalkTexts();
 
-// The file's path relative to the walked folder, checked by the imported path
-// rules. A name that holds "\" is refused: here it is a plain character, but
-// the path is read back where it separates folders.
+// The file's path relative to the walked folder, by the imported path rules:
+// a name that holds "\" is split there, as the game's own paths separate
+// folders with it.
 std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file);
+
+struct ModFolderFile {
+  WalkedFile file;
+  std::vector<std::string> segments;  // the imported path
+  std::string path;                   // the same joined with "/"
+};
+
+struct ModFolderListing {
+  std::string folder;  // canonical
+  std::string sourceName;
+  std::vector<ModFolderFile> files;  // in walk order
+  uint64_t totalBytes = 0;
+};
+
+// The files of a picked mod folder, each checked by the imported path rules,
+// the folder limits and unique ignoring case; links are refused. Throws
+// ShellError with the import's failure text.
+ModFolderListing listModFolder(const std::string& sourcePath);
 
 // Each fills the staging folder and returns the source name, or throws
 // ShellError with the import's failure text.

@@ -12,6 +12,7 @@
 #include "engine/storage/extraction_limits.h"
 #include "engine/storage/game_res_importer.h"
 #include "engine/storage/storage_errors.h"
+#include "support/memory_content_source.h"
 #include "support/test_files.h"
 #include "support/test_paths.h"
 
@@ -195,14 +196,7 @@ TEST(GameResImporter, StagedSourcesAreCheckedAndCleanedUp) {
     EXPECT_STREQ(e.what(), "The selected game content contains no readable files");
   }
   std::vector<std::pair<std::string, std::string>> files = installationFiles();
-  ContentSource source{"directory", "Game", {}, nullptr, {}};
-  for (const auto& [path, bytes] : files) source.files.push_back({path, bytes.size()});
-  source.readFile = [files](const std::string& path) {
-    for (const auto& [name, bytes] : files) {
-      if (name == path) return VirtualFile::fromBytes(std::string_view(bytes), path);
-    }
-    throw FileNotFoundError(path);
-  };
+  ContentSource source = testing::memoryContentSource(files, "directory", "Game");
   run.importer.importSource(source);
   EXPECT_TRUE(fs::exists(run.storageDir / "ra2.mix"));
   EXPECT_TRUE(fs::is_empty(run.storageDir / "cache"));

@@ -1,10 +1,10 @@
-#include "shell/zip_fixture.h"
+#include "support/zip_fixture.h"
 
 #include <zlib.h>
 
 #include <stdexcept>
 
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 
 namespace veldrun::testing {
 
@@ -49,7 +49,7 @@ void ZipFixture::write(const std::filesystem::path& path) const {
     std::string stored = entry.deflate ? rawDeflate(entry.data) : entry.data;
     uint32_t crc = static_cast<uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()), static_cast<uInt>(entry.data.size())));
-    uint32_t flags = entry.utf8Flag ? 0x0800 : 0;
+    uint32_t flags = (entry.utf8Flag ? 0x0800 : 0) | (entry.encrypted ? 0x0001 : 0);
     uint32_t method = entry.deflate ? 8 : 0;
     uint32_t size = entry.declaredSize.value_or(static_cast<uint32_t>(entry.data.size()));
     uint32_t offset = static_cast<uint32_t>(archive.size());

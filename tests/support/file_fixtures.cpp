@@ -1,4 +1,4 @@
-#include "shell/shell_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,6 +30,22 @@ void writeSparseFile(const fs::path& path, uint64_t size) {
 void writeGameFiles(const fs::path& folder, std::string_view tag) {
   for (const char* name : {"language.mix", "multi.mix", "ra2.mix"})
     writeFile(folder / name, std::string(tag) + name);
+}
+
+std::map<std::string, std::string> snapshotTree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  if (!fs::exists(root)) return tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    std::string path = fs::relative(it->path(), root).string();
+    if (it->is_symlink()) {
+      tree[path] = "(link)";
+    } else if (it->is_directory()) {
+      tree[path + "/"] = "";
+    } else {
+      tree[path] = readTestFile(it->path());
+    }
+  }
+  return tree;
 }
 
 std::map<std::string, std::string> readTree(const fs::path& root) {

@@ -1,5 +1,6 @@
 // A tiny ZIP writer for tests: every field a reader trusts can be set, so
-// tests can build archives with odd names, false sizes and Unix modes.
+// tests can build archives with odd names, false sizes, Unix modes and
+// entries flagged as encrypted. (At most 65 535 entries: no ZIP64.)
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct ZipEntrySpec {
   bool deflate = false;
   std::optional<uint32_t> declaredSize = std::nullopt;  // the uncompressed size to claim, if not the real one
   uint32_t unixMode = 0100644;                          // stored in the external attributes
+  bool encrypted = false;                               // flagged as needing a password
 };
 
 class ZipFixture {

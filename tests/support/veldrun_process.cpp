@@ -1,4 +1,4 @@
-#include "shell/veldrun_process.h"
+#include "support/veldrun_process.h"
 
 namespace veldrun::testing {
 

@@ -1,4 +1,4 @@
-// Small on-disk fixtures for the shell's tests: files, sparse files, a
+// Small on-disk fixtures for tests: files, sparse files, a
 // minimal game folder and reading a tree back.
 #pragma once
 
@@ -24,6 +24,10 @@ void writeGameFiles(const std::filesystem::path& folder, std::string_view tag = 
 
 // Every regular file below `root`: relative path ("/" separators) → content.
 std::map<std::string, std::string> readTree(const std::filesystem::path& root);
+
+// Every file, folder and link below `root` (folders as path + "/", links as
+// "(link)", files with their bytes), so any change at all shows.
+std::map<std::string, std::string> snapshotTree(const std::filesystem::path& root);
 
 // The names in `folder` in the order the system lists them.
 std::vector<std::string> listingOrder(const std::filesystem::path& folder);
