@@ -98,7 +98,7 @@ MapScene::MapScene(const MapFile& map, ArtResources& art, const rules::Rules& ru
                    const MapSceneOptions& options)
     : map_(map), lighting_(map.lighting), showMinimap_(options.minimap) {
   art.setRulesAndArtLoaded(true);
-  art.setGameResSource(true, false);
+  art.setGameResSource(true);
   theater_ = loadTheater(art, map.theaterType, substituted_);
   spriteArt_ = std::make_unique<MapSpriteArtLookup>(rules, objectArt, *theater_, art.imageFinder());
   std::shared_ptr<const ShpFile> shroudFrames =
