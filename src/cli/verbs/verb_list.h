@@ -17,6 +17,7 @@ void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
 void registerMatchVerbs(VerbRegistry& verbs);
 void registerStateVerbs(VerbRegistry& verbs);
+void registerViewVerb(VerbRegistry& verbs);
 void registerAudioVerbs(VerbRegistry& verbs);
 void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
@@ -24,7 +25,8 @@ void registerPendingVerbs(VerbRegistry& verbs);
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
     &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
-    &registerMatchVerbs, &registerStateVerbs, &registerAudioVerbs, &registerModsVerbs, &registerPendingVerbs,
+    &registerMatchVerbs, &registerStateVerbs, &registerAudioVerbs, &registerModsVerbs, &registerViewVerb,
+    &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli
