@@ -5,6 +5,7 @@
 #include "engine/mods/install/work_names.h"
 #include "engine/mods/mods_errors.h"
 #include "engine/mods/mods_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/zip_fixture.h"
 
 namespace veldrun::mods {
@@ -71,8 +72,10 @@ TEST_F(ModArchiveImporterTest, RefusesArchivesThatAreNotTheModAsked) {
   ModArchive other = archive(testing::ZipFixture().file("modbw.ini", modbw("other")));
   other.catalogueEntry = catalogueEntry("wanted");
   EXPECT_EQ(refusal(other), "The archive holds the mod \"other\", not the catalogue's \"wanted\"");
-  EXPECT_EQ(refusal(archive(testing::ZipFixture().file("modbw.ini", "[General]\nName=x"))), "Mod meta file is invalid");
-  EXPECT_EQ(refusal(archive(testing::ZipFixture().file("readme.txt", "hello"))), "Archive doesn't contain a valid mod");
+  EXPECT_EQ(refusal(archive(testing::ZipFixture().file("modbw.ini", "[General]\nName=x"))),
+            "Mod meta file is invalid");
+  EXPECT_EQ(refusal(archive(testing::ZipFixture().file("readme.txt", "hello"))),
+            "Archive doesn't contain a valid mod");
 }
 
 TEST_F(ModArchiveImporterTest, AModWithoutMetaIsInstalledOnlyWhenTheUserAgrees) {
@@ -84,7 +87,11 @@ TEST_F(ModArchiveImporterTest, AModWithoutMetaIsInstalledOnlyWhenTheUserAgrees) 
 
   plain.confirmUnsupported = [] { return true; };
   EXPECT_EQ(importModArchive(*store_, plain)->id, "imported-mod");
-  EXPECT_EQ(importModArchive(*store_, plain)->id, "imported-mod-1");
+  // Names are free only when no entry of any spelling holds them: "Imported-Mod-1" is never replaced.
+  fs::create_directory(storage_.mods() / "Imported-Mod-1");
+  testing::writeFile(storage_.mods() / "Imported-Mod-1" / "keep.ini", "keep");
+  EXPECT_EQ(importModArchive(*store_, plain)->id, "imported-mod-2");
+  EXPECT_EQ(testing::readTestFile(storage_.mods() / "Imported-Mod-1" / "keep.ini"), "keep");
   plain.catalogueEntry = catalogueEntry("listed");
   std::optional<ModMeta> listed = importModArchive(*store_, plain);
   EXPECT_EQ(listed->id, "listed");
