@@ -1,8 +1,9 @@
 // Installing a mod of 256 MiB in about 300 files: from a folder through the
 // transactional installer against a plain recursive copy, and from a stored
 // ZIP through the validated extraction and the installer against
-// libarchive's own extraction to disk. Each run goes into a fresh storage
-// folder, with the disk synced between runs.
+// libarchive's own extraction to disk; the baselines sync the disk at the
+// end, as the installer flushes every file. Each run goes into a fresh
+// storage folder, with the disk synced between runs.
 #include <archive.h>
 #include <archive_entry.h>
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@ fs::path benchRoot() {
 const fs::path& sourceFolder() {
   static const fs::path folder = [] {
     fs::path mod = benchRoot() / "Bench Mod";
+    fs::create_directories(mod);
     std::mt19937_64 random(3);
     std::vector<char> block(1 << 20);
     for (char& c : block) c = static_cast<char>(random());
@@ -104,9 +106,11 @@ void ModInstall_Baseline(benchmark::State& state) {
   sourceFolder();
   for (auto _ : state) {
     state.PauseTiming();
-    fs::path storage = freshStorage();
+    fs::path target = freshStorage() / "mods" / "bench-mod";
+    fs::create_directories(target);
     state.ResumeTiming();
-    fs::copy(sourceFolder(), storage / "mods" / "bench-mod", fs::copy_options::recursive);
+    fs::copy(sourceFolder(), target, fs::copy_options::recursive);
+    ::sync();  // as durable as an installation, which flushes every file
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
 }
@@ -146,6 +150,7 @@ void ModArchiveInstall_Baseline(benchmark::State& state) {
     }
     archive_write_free(out);
     archive_read_free(in);
+    ::sync();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotalBytes));
 }
