@@ -8,10 +8,13 @@ target_compile_options(veldrun_flags INTERFACE
   -Wall -Wextra -Wpedantic
   # The simulation's numbers must be the same on every machine: no fused multiply-add.
   -ffp-contract=off)
-# GCC 12 at -O3 reports comparisons of std::vector contents as reads beyond
-# the maximum object size (a known false positive of its range analysis).
+# GCC 12 at -O3 reports inlined std::vector and std::string code (comparing,
+# inserting, "literal" + string) as reads beyond the object, out-of-bounds
+# copies or overlapping memcpy: known false positives of its range analysis.
+# The sanitizer build checks those accesses for real.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(veldrun_flags INTERFACE $<$<CONFIG:Release>:-Wno-stringop-overread>)
+  target_compile_options(veldrun_flags INTERFACE
+    $<$<CONFIG:Release>:-Wno-stringop-overread -Wno-restrict -Wno-array-bounds>)
 endif()
 if(VELDRUN_WERROR)
   target_compile_options(veldrun_flags INTERFACE -Werror)

@@ -70,7 +70,7 @@ Bytes storedZip(const std::vector<std::pair<std::string, std::string>>& files) {
   out.writeUint8Array(directory.bytes());
   out.writeUint32(0x06054b50).writeUint16(0).writeUint16(0).writeUint16(count).writeUint16(count);
   out.writeUint32(static_cast<uint32_t>(directory.byteLength())).writeUint32(directoryStart).writeUint16(0);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 std::vector<Bytes> seeds() {

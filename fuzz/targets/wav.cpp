@@ -30,7 +30,7 @@ Bytes adpcmWav(int channels) {
   out.writeUint16(static_cast<uint16_t>(blockAlign)).writeUint16(4).writeUint16(2);
   out.writeUint16(static_cast<uint16_t>(imaSamplesPerBlock(blockAlign, channels)));
   out.writeString("data", "ASCII").writeUint32(static_cast<uint32_t>(coded.size())).writeUint8Array(coded);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 std::vector<Bytes> seeds() {

@@ -147,6 +147,21 @@ TEST_F(ArtFiles, ConvertToPngAndWav) {
       1);
 }
 
+TEST(DemoPreviews, DrawsTheArtAndMapsAsPictures) {
+  testing::TempDir temp;
+  testing::ProcessResult run = runVeldrun("demo-previews " + quoted(temp / "previews"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* picture :
+       {"buildings_gallery.png", "vehicles_gallery.png", "tiles.png", "cameos.png", "title.png"}) {
+    std::ifstream in(temp / "previews" / picture, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG") << picture;
+  }
+  // The files of the game formats it writes beside them read as what they are.
+  EXPECT_EQ(inspectJson(temp / "previews" / "files" / "htnk.vxl")["format"], "vxl");
+}
+
 TEST(CorpusArtCommands, MixMembersInspectAndConvertWithoutWarnings) {
   VELDRUN_REQUIRE_CORPUS(corpus);
   testing::TempDir dir;

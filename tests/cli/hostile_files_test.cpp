@@ -72,7 +72,7 @@ TEST(HostileFiles, InspectAndConvertStayWithinTheMemoryBudget) {
 
   DataStream hva;
   hva.writeString("fuzz", "ASCII", 16).writeInt32(357913941).writeInt32(1 << 30);  // a product that wraps
-  files.emplace_back("wrapping.hva", hva.toUint8Array());
+  files.emplace_back("wrapping.hva", hva.toBytes());
 
   DataStream vxl;
   vxl.writeString("Voxel Animation", "ASCII", 16)
@@ -80,7 +80,7 @@ TEST(HostileFiles, InspectAndConvertStayWithinTheMemoryBudget) {
       .writeUint32(0x00FFFFFF)
       .writeUint32(0x00FFFFFF);
   vxl.writeUint32(0xFFFFFF00);
-  files.emplace_back("many-sections.vxl", vxl.toUint8Array());
+  files.emplace_back("many-sections.vxl", vxl.toBytes());
 
   TmpFile tmp;
   tmp.width = 1, tmp.height = 1;

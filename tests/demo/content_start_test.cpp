@@ -63,7 +63,7 @@ class ContentLoader {
   ContentLoader(ContentStart& content, Problems& problems)
       : content_(content), art_(content.engine()), problems_(problems) {
     art_.setRulesAndArtLoaded(true);
-    art_.setGameResSource(true, false);
+    art_.setGameResSource(true);
     theater_ = &art_.loadTheater(TheaterType::Temperate);
   }
 

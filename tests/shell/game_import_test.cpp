@@ -228,12 +228,21 @@ TEST_F(GameImportTest, PathDepthAndNamesAreChecked) {
   writeFile(deep / "f", "x");
   EXPECT_EQ(failure(), "Invalid game-resource path: " + (deep / "f").string());
 
-  for (const char* name : {"back\\slash.ini", "drive:name.ini"}) {
+  for (const char* name : {"drive:name.ini", "..\\up.ini", "empty\\\\part.ini", "trailing\\"}) {
     fs::remove_all(source());
     writeGameFiles(source());
     writeFile(source() / "sub" / name, "x");
     EXPECT_EQ(failure(), "Unsafe game-resource path: " + (source() / "sub" / name).string()) << name;
   }
+}
+
+TEST_F(GameImportTest, ANameHoldingABackslashIsSplitThereAsTheGamesPathsAre) {
+  writeGameFiles(source());
+  writeFile(source() / "INI\\RulesMD.ini", "rules");
+  import();
+  EXPECT_EQ(manifestPaths(),
+            (std::set<std::string>{"language.mix", "multi.mix", "ra2.mix", "INI/RulesMD.ini"}));
+  EXPECT_EQ(testing::readTestFile(root() / "INI" / "RulesMD.ini"), "rules");
 }
 
 TEST_F(GameImportTest, ExactlyTheFileLimitImports) {

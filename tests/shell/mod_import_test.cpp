@@ -85,6 +85,15 @@ TEST_F(ModImportTest, AFolderIsCopiedUnderANewTokenAndServed) {
   }
 }
 
+TEST_F(ModImportTest, AFolderNameHoldingABackslashIsSplitThere) {
+  writeFile(dir_ / "Mod" / "rulesmd.ini", "[General]");
+  writeFile(dir_ / "Mod" / "INI\\artmd.ini", "[Art]");
+  ModImportResult result = import({dir_ / "Mod"}, "directory");
+  EXPECT_EQ(paths(result), (std::vector<std::string>{"INI/artmd.ini", "rulesmd.ini"}));
+  SchemeResponse served = ModResScheme(appData_).handle({"GET", result.token + "/INI/artmd.ini"});
+  EXPECT_EQ(served.body.readAllText(), "[Art]");
+}
+
 TEST_F(ModImportTest, FolderImportsRefuseWhatCannotBeImportedSafely) {
   writeFile(dir_ / "case" / "Rules.ini", "a");
   writeFile(dir_ / "case" / "rules.INI", "b");
@@ -95,8 +104,8 @@ TEST_F(ModImportTest, FolderImportsRefuseWhatCannotBeImportedSafely) {
   EXPECT_EQ(failure({dir_ / "linked"}, "directory"),
             "Symbolic links are not supported in a mod folder: " + (dir_ / "linked" / "l.ini").string());
 
-  writeFile(dir_ / "slash" / "a\\b.ini", "a");
-  EXPECT_EQ(failure({dir_ / "slash"}, "directory"), "Unsafe imported path: a\\b.ini");
+  writeFile(dir_ / "up" / "..\\b.ini", "a");
+  EXPECT_EQ(failure({dir_ / "up"}, "directory"), "Unsafe imported path: ..\\b.ini");
 
   fs::create_directories(dir_ / "empty" / "sub");
   EXPECT_EQ(failure({dir_ / "empty"}, "directory"), "The selected mod folder contains no readable files.");

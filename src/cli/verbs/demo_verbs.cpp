@@ -1,4 +1,5 @@
 // `veldrun demo-content DIR`: writes the built-in demo game folder.
+// `veldrun demo-previews DIR`: draws its art and maps as pictures to look at.
 #include <iostream>
 
 #include <fmt/format.h>
@@ -6,6 +7,7 @@
 #include "cli/verbs/verbs.h"
 #include "common/worker_pool.h"
 #include "demo/generator.h"
+#include "demo/previews/demo_previews.h"
 
 namespace veldrun::cli {
 
@@ -30,6 +32,19 @@ void registerDemoVerbs(VerbRegistry& verbs) {
     }
   });
   demo->add_option("dir", *dir, "The folder to write (created when missing)")->required();
+
+  auto previewDir = std::make_shared<std::string>();
+  CLI::App* previews = verbs.add(
+      "demo-previews", "Draw the demo content's art and maps as PNG pictures", [previewDir]() -> int {
+        try {
+          demo::writeDemoPreviews(*previewDir);
+          std::cout << fmt::format("Wrote the demo previews to {}.\n", *previewDir);
+          return kExitOk;
+        } catch (const std::exception& e) {
+          return failWith("could not write the demo previews to " + *previewDir + ": " + e.what());
+        }
+      });
+  previews->add_option("dir", *previewDir, "The folder to write (created when missing)")->required();
 }
 
 }  // namespace veldrun::cli

@@ -11,6 +11,7 @@
 #include "engine/bridge/scheme_fetch.h"
 #include "engine/bridge/seed_sentinel.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/data/vfs/storage_layout.h"
 #include "shell/game_import/game_root.h"
 
 namespace veldrun::bridge {
@@ -47,8 +48,9 @@ bool storedWithSize(const RealFileSystemDir& storage, const std::string& path, u
   return stored && *stored == size;
 }
 
+// Copies the game file `path` to `stored` in storage.
 void copyFile(const shell::SchemeHandler& gameRes, RealFileSystemDir& storage, const std::string& path,
-              uint64_t size) {
+              const std::string& stored, uint64_t size) {
   shell::SchemeResponse response = fetchFromScheme(gameRes, path);
   if (response.status != 200) {
     throw Error(
@@ -63,7 +65,7 @@ void copyFile(const shell::SchemeHandler& gameRes, RealFileSystemDir& storage, c
                             response.body.size(), size));
   }
   const shell::ResponseBody& body = response.body;
-  storage.writeStream(path, size,
+  storage.writeStream(stored, size,
                       [&body](uint64_t offset, std::span<uint8_t> out) { return body.readAt(offset, out); });
 }
 
@@ -107,7 +109,7 @@ SeedResult seedGameResources(const shell::SchemeHandler& gameRes, RealFileSystem
   bool sameImport = previous && previous->fingerprint == fingerprint;
   if (sameImport && std::all_of(manifest->files.begin(), manifest->files.end(), [&](const SeedFile& file) {
         std::optional<std::string> path = tryNormalizeGamePath(file.path);
-        return path && storedWithSize(storage, *path, file.size);
+        return path && storedWithSize(storage, storagePathOfGameFile(*path), file.size);
       })) {
     log::info(kComponent, "Game-resource bundle is already seeded; skipping resource copy");
     result.alreadySeeded = true;
@@ -121,21 +123,24 @@ SeedResult seedGameResources(const shell::SchemeHandler& gameRes, RealFileSystem
   for (const SeedFile& file : manifest->files) {
     std::optional<std::string> path = tryNormalizeGamePath(file.path);
     if (!path) throw Error("Unsafe bundled game-resource path: " + file.path);
-    if (!(sameImport && storedWithSize(storage, *path, file.size))) {
-      copyFile(gameRes, storage, *path, file.size);
+    const std::string stored = storagePathOfGameFile(*path);
+    if (!(sameImport && storedWithSize(storage, stored, file.size))) {
+      copyFile(gameRes, storage, *path, stored, file.size);
       ++result.written;
     }
     result.bytes += file.size;
     ++result.files;
-    seeded.push_back({*path, file.size});
-    current.insert(*path);
+    seeded.push_back({stored, file.size});
+    current.insert(stored);
     host.showOverlay(fmt::format("Preparing game files... {} / {} MB", result.bytes / kMiB, total / kMiB));
   }
   if (missing.empty()) host.setPreference(kGameResPreference, kLocalGameResSource);
 
   if (previous) {
+    // What an earlier seed wrote into the engine's own folders may be the
+    // user's by now: only the import's own files are cleaned up.
     for (const SeedFile& stale : previous->files) {
-      if (!current.contains(stale.path)) storage.deleteFile(stale.path);
+      if (!current.contains(stale.path) && !inEngineOwnFolder(stale.path)) storage.deleteFile(stale.path);
     }
   }
   try {

@@ -24,7 +24,7 @@ shell::CommandResult invokeCommand(const shell::CommandDispatcher& commands, con
 }  // namespace
 
 HostKind detectHost(const ShellServices& services) {
-  return services.commands ? HostKind::DesktopShell : HostKind::PlainBrowser;
+  return services.commands ? HostKind::DesktopShell : HostKind::NoShell;
 }
 
 SeedResult NativeShell::seedGameResources(RealFileSystemDir& storage) {

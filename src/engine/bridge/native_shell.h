@@ -14,7 +14,7 @@
 
 namespace veldrun::bridge {
 
-enum class HostKind { PlainBrowser, DesktopShell, MobileShell };
+enum class HostKind { NoShell, DesktopShell, MobileShell };
 
 // The shell's in-process services; absent ones mean "not in the desktop shell".
 struct ShellServices {

@@ -9,9 +9,11 @@ std::string bytesToBinaryString(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<uint8_t> binaryStringToBytes(std::string_view binary) { return {binary.begin(), binary.end()}; }
+std::vector<uint8_t> binaryStringToBytes(std::string_view binary) {
+  return {binary.begin(), binary.end()};
+}
 
-std::string utf16ToBinaryString(std::u16string_view textValue) {
+std::string utf16ToBigEndianBytes(std::u16string_view textValue) {
   std::string out;
   out.reserve(textValue.size() * 2);
   for (char16_t unit : textValue) {
@@ -21,9 +23,9 @@ std::string utf16ToBinaryString(std::u16string_view textValue) {
   return out;
 }
 
-std::u16string binaryStringToUtf16(std::string_view binary) {
+std::u16string utf16FromBigEndianBytes(std::string_view binary) {
   if (binary.size() % 2) {
-    log::warn("Data", "binaryStringToUtf16: Input binary string length is odd. Last byte will be ignored.");
+    log::warn("Data", "UTF-16 text of an odd number of bytes: the last byte is ignored.");
   }
   std::u16string out;
   out.reserve(binary.size() / 2);

@@ -16,8 +16,8 @@ std::vector<uint8_t> binaryStringToBytes(std::string_view binary);
 
 // Each UTF-16 unit as two bytes, high byte first, and back. An odd length
 // logs a warning and drops the last byte.
-std::string utf16ToBinaryString(std::u16string_view text);
-std::u16string binaryStringToUtf16(std::string_view binary);
+std::string utf16ToBigEndianBytes(std::u16string_view text);
+std::u16string utf16FromBigEndianBytes(std::string_view binary);
 
 // Left-pads the decimal number with zeros to the width of `templateText`
 // ("0000" by default): 7 → "0007". Longer numbers are left as they are.

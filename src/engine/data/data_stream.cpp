@@ -78,7 +78,9 @@ void DataStream::seek(double offset) {
   }
 }
 
-void DataStream::skip(size_t count) { position_ += std::min(count, remaining()); }
+void DataStream::skip(size_t count) {
+  position_ += std::min(count, remaining());
+}
 
 void DataStream::throwReadPastEnd(size_t count) const {
   throw StreamReadError("DataStream read past end: " + std::to_string(count) + " bytes at position " +
@@ -222,9 +224,11 @@ DataStream& DataStream::writeUtf8WithLen(std::string_view textValue) {
   return writeBytes(utf8);
 }
 
-std::span<const uint8_t> DataStream::bytes() const { return {windowData(), length_}; }
+std::span<const uint8_t> DataStream::bytes() const {
+  return {windowData(), length_};
+}
 
-std::vector<uint8_t> DataStream::toUint8Array() const {
+std::vector<uint8_t> DataStream::toBytes() const {
   std::span<const uint8_t> window = bytes();
   return {window.begin(), window.end()};
 }

@@ -201,7 +201,7 @@ class DataStream {
 
   // The window's bytes, in place.
   std::span<const uint8_t> bytes() const;
-  std::vector<uint8_t> toUint8Array() const;
+  std::vector<uint8_t> toBytes() const;
   std::string toBinaryString() const;
   std::shared_ptr<const ByteBuffer> buffer() const { return store_; }
 
@@ -248,7 +248,7 @@ class DataStream {
 
   std::shared_ptr<ByteBuffer> store_;
   VectorBuffer* ownVector_ = nullptr;  // set when store_ is a VectorBuffer this stream created
-  const uint8_t* window_ = nullptr;  // store_->data() + offset_, cached: reads must not make a virtual call
+  const uint8_t* window_ = nullptr;    // store_->data() + offset_, cached: reads must not make a virtual call
   size_t offset_ = 0;
   size_t length_ = 0;
   size_t position_ = 0;

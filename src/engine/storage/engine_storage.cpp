@@ -10,7 +10,7 @@ namespace veldrun {
 namespace {
 
 constexpr const char* kAdapter = "native";
-constexpr const char* kCheckFile = "_browsercheck.tmp";
+constexpr const char* kCheckFile = "_writecheck.tmp";
 
 }  // namespace
 
@@ -26,6 +26,7 @@ RealFileSystemDir openEngineStorage(const std::filesystem::path& dataRoot, const
     log::warn("Storage", "Storage adapter \"{}\" has no root: {}", kAdapter, e.what());
     throw NoStorageError();
   }
+  storage->recoverInterruptedWrites();
   try {
     storage->writeFile(VirtualFile::fromBytes(std::string_view("ok"), kCheckFile));
   } catch (const Error& e) {

@@ -12,8 +12,9 @@ namespace veldrun {
 
 inline constexpr const char* kEngineStorageFolder = "storage";
 
-// Creates the folder when missing and checks that a file can be written in
-// it ("_browsercheck.tmp", removed again); a failed check only warns. Throws
+// Creates the folder when missing, completes or undoes the writes a crash
+// interrupted, and checks that a file can be written in it
+// ("_writecheck.tmp", removed again); a failed check only warns. Throws
 // NoStorageError when the folder cannot be had at all.
 RealFileSystemDir openEngineStorage(const std::filesystem::path& dataRoot,
                                     const std::string& folderName = kEngineStorageFolder);

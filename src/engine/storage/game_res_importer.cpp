@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/data/vfs/storage_layout.h"
 #include "engine/storage/archive_extractor.h"
 #include "engine/storage/splash_image.h"
 #include "engine/storage/storage_errors.h"
@@ -138,7 +139,8 @@ void GameResImporter::copyProfileFiles(const RealFileSystemDir& source) {
       if (!text::startsWithIgnoreCase(path, folder + "/") || !text::endsWithIgnoreCase(path, ".map"))
         continue;
       report("Importing " + path + "...");
-      storage_.writeFile(source.getRawFile(path), text::toLowerAscii(path));
+      // A folder named "Maps" is kept apart from the engine's own maps folder.
+      storage_.writeFile(source.getRawFile(path), storagePathOfGameFile(text::toLowerAscii(path)));
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -91,9 +92,35 @@ int writeNewFile(const fs::path& path, uint64_t start, uint64_t length,
   return 0;
 }
 
-std::string temporaryName(std::string_view leaf) {
+// A write's generation: its temporary files and its switch record carry it.
+std::string newGeneration() {
   static std::mt19937_64 random{std::random_device{}()};
-  return fmt::format(".{}.writing-{:016x}", leaf, random());
+  return fmt::format("{:016x}", random());
+}
+
+constexpr std::string_view kTemporaryMarker = ".writing-";
+constexpr std::string_view kSwitchMarker = ".switch-";
+
+// ".name.writing-GENERATION": a piece being written.
+std::string temporaryName(std::string_view piece, std::string_view generation) {
+  return fmt::format(".{}{}{}", piece, kTemporaryMarker, generation);
+}
+
+// ".name.switch-GENERATION": the record that every piece of a write is complete.
+std::string switchRecordName(std::string_view leaf, std::string_view generation) {
+  return fmt::format(".{}{}{}", leaf, kSwitchMarker, generation);
+}
+
+// The name and generation of ".name" + marker + generation, or nullopt.
+std::optional<std::pair<std::string, std::string>> splitMarked(std::string_view stored,
+                                                               std::string_view marker) {
+  constexpr size_t kGenerationLength = 16;
+  if (stored.size() < 2 + marker.size() + kGenerationLength || stored.front() != '.') return std::nullopt;
+  const std::string_view generation = stored.substr(stored.size() - kGenerationLength);
+  if (generation.find_first_not_of("0123456789abcdef") != std::string_view::npos) return std::nullopt;
+  const std::string_view rest = stored.substr(1, stored.size() - 1 - kGenerationLength);
+  if (!rest.ends_with(marker) || rest.size() == marker.size()) return std::nullopt;
+  return std::pair{std::string(rest.substr(0, rest.size() - marker.size())), std::string(generation)};
 }
 
 }  // namespace
@@ -373,12 +400,14 @@ RealFileSystemDir::Resolved RealFileSystemDir::createFolders(std::string_view fo
   return resolved;
 }
 
-void RealFileSystemDir::removeStaleCopies(const Resolved& folder, const std::vector<std::string>& keep,
-                                          std::string_view leaf) {
-  // Every spelling of the name, and every part of it, except what was just written.
+namespace {
+
+// Every spelling of `leaf`, and every part of it, in `folder` except `keep`; never a folder.
+std::vector<fs::path> staleCopies(const fs::path& folder, const std::vector<std::string>& keep,
+                                  std::string_view leaf) {
   std::error_code ec;
   std::vector<fs::path> stale;
-  for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string stored = it->path().filename().string();
     if (std::find(keep.begin(), keep.end(), stored) != keep.end()) continue;
     std::string_view logical = stored;
@@ -386,11 +415,75 @@ void RealFileSystemDir::removeStaleCopies(const Resolved& folder, const std::vec
     if (part) logical = part->first;
     if (!text::equalsIgnoreCase(logical, leaf)) continue;
     fs::file_status status = it->symlink_status(ec);
-    // Never a folder, whatever its name.
     if (!ec && !fs::is_directory(status)) stale.push_back(it->path());
   }
-  for (const fs::path& path : stale) fs::remove(path, ec);
-  invalidate(folder.relative);
+  return stale;
+}
+
+// Completes a switched write: the pieces still under their temporary names
+// move into place, then the old spellings and parts go, then the record.
+void completeSwitch(const fs::path& folder, std::string_view leaf, std::string_view generation,
+                    const std::vector<std::string>& pieces) {
+  for (const std::string& piece : pieces) {
+    const fs::path temporary = folder / temporaryName(piece, generation);
+    if (fs::exists(fs::symlink_status(temporary))) ::rename(temporary.c_str(), (folder / piece).c_str());
+  }
+  std::error_code ec;
+  for (const fs::path& path : staleCopies(folder, pieces, leaf)) fs::remove(path, ec);
+  fs::remove(folder / switchRecordName(leaf, generation), ec);
+}
+
+// Writes the switch record: the names of the pieces, one a line. It lands by
+// one rename, so it is either absent or whole.
+int writeSwitchRecord(const fs::path& folder, std::string_view leaf, std::string_view generation,
+                      const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += piece + "\n";
+  const fs::path temporary = folder / temporaryName(switchRecordName(leaf, generation), generation);
+  int err = writeNewFile(temporary, 0, text.size(), [&](uint64_t offset, std::span<uint8_t> out) {
+    const size_t n = std::min<size_t>(out.size(), text.size() - static_cast<size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  });
+  if (err == 0 && ::rename(temporary.c_str(), (folder / switchRecordName(leaf, generation)).c_str()) != 0) {
+    err = errno;
+  }
+  if (err != 0) ::unlink(temporary.c_str());
+  return err;
+}
+
+// One folder of recovery: switches recorded are completed, other temporaries removed.
+void recoverFolder(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> records, temporaries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string stored = it->path().filename().string();
+    if (fs::is_directory(it->symlink_status(ec))) continue;
+    if (splitMarked(stored, kSwitchMarker)) records.push_back(it->path());
+    if (splitMarked(stored, kTemporaryMarker)) temporaries.push_back(it->path());
+  }
+  for (const fs::path& record : records) {
+    const auto [leaf, generation] = *splitMarked(record.filename().string(), kSwitchMarker);
+    std::vector<std::string> pieces;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) pieces.push_back(line);
+    }
+    completeSwitch(folder, leaf, generation, pieces);
+  }
+  for (const fs::path& temporary : temporaries) fs::remove(temporary, ec);
+}
+
+}  // namespace
+
+void RealFileSystemDir::recoverInterruptedWrites() {
+  std::vector<fs::path> folders{root_};
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (fs::is_directory(it->symlink_status(ec))) folders.push_back(it->path());
+  }
+  for (const fs::path& folder : folders) recoverFolder(folder);
+  indexes_->clear();
 }
 
 void RealFileSystemDir::writeFile(const VirtualFile& file, std::optional<std::string_view> path) {
@@ -428,20 +521,41 @@ void RealFileSystemDir::writeStream(std::string_view path, uint64_t size, const 
           {partName(leaf, static_cast<int>(number)), offset, std::min<uint64_t>(partSize_, size - offset)});
     }
   }
-  std::vector<std::string> written;
+  // Every piece is written under a temporary name first; only a complete set
+  // replaces the old copy, so a failure midway leaves the old one whole.
+  const std::string generation = newGeneration();
+  std::vector<std::string> names;
   for (const Piece& piece : pieces) {
-    fs::path temporary = folder.path / temporaryName(piece.name);
-    int err = writeNewFile(temporary, piece.start, piece.length, read);
-    if (err == 0 && ::rename(temporary.c_str(), (folder.path / piece.name).c_str()) != 0) err = errno;
+    const fs::path temporary = folder.path / temporaryName(piece.name, generation);
+    const int err = writeNewFile(temporary, piece.start, piece.length, read);
+    names.push_back(piece.name);
     if (err != 0) {
+      for (const std::string& name : names) ::unlink((folder.path / temporaryName(name, generation)).c_str());
+      invalidate(folder.relative);
+      throwWriteFailure(err, normalized, displayFolder());
+    }
+  }
+  if (names.size() == 1 && staleCopies(folder.path, names, leaf).empty()) {
+    // One rename replaces the file: atomic as it is.
+    const fs::path temporary = folder.path / temporaryName(names.front(), generation);
+    if (::rename(temporary.c_str(), (folder.path / names.front()).c_str()) != 0) {
+      const int err = errno;
       ::unlink(temporary.c_str());
       invalidate(folder.relative);
       throwWriteFailure(err, normalized, displayFolder());
     }
-    written.push_back(piece.name);
+  } else {
+    // Several renames and removals: the switch record makes them one step.
+    // Once it exists the new copy wins, and opening storage after a crash
+    // completes what is left (recoverInterruptedWrites).
+    if (const int err = writeSwitchRecord(folder.path, leaf, generation, names); err != 0) {
+      for (const std::string& name : names) ::unlink((folder.path / temporaryName(name, generation)).c_str());
+      invalidate(folder.relative);
+      throwWriteFailure(err, normalized, displayFolder());
+    }
+    completeSwitch(folder.path, leaf, generation, names);
   }
-  // Only now that the new copy is complete do the old spellings and parts go.
-  removeStaleCopies(folder, written, leaf);
+  invalidate(folder.relative);
 }
 
 void RealFileSystemDir::deleteFile(std::string_view path, std::optional<bool> caseSensitive) {

@@ -1,7 +1,7 @@
 // RealFileSystemDir: a folder of engine storage, read and written through
 // game paths matched case-insensitively. Files over the part size are kept
 // as numbered parts ("name.part000", ...) and read back as one file. Links
-// are never followed and writes replace files atomically.
+// are never followed and writes replace files atomically, parts and all.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +77,11 @@ class RealFileSystemDir final : public GameDirectory {
   void deleteDirectory(std::string_view path, bool recursive);
   void invalidateDirectoryIndex(std::string_view folder = {});
 
+  // After a crash: completes every write whose pieces were all written (the
+  // new copy wins), and removes the temporary files of writes that never
+  // finished (the old copy stays). Run when storage is opened.
+  void recoverInterruptedWrites();
+
  private:
   struct Entry {
     std::string storedName;
@@ -98,8 +103,6 @@ class RealFileSystemDir final : public GameDirectory {
   // Creates the folders of `folderPath` as needed; returns the stored spelling.
   Resolved createFolders(std::string_view folderPath);
   std::vector<std::filesystem::path> partsOf(const Resolved& file) const;
-  // Removes every other spelling of `leaf` and its parts, never a folder.
-  void removeStaleCopies(const Resolved& folder, const std::vector<std::string>& keep, std::string_view leaf);
   void invalidate(const std::string& folderRelative) const;
   std::string displayFolder() const;
 

@@ -30,11 +30,22 @@ struct SourceRecord {
   std::string finalPath;
 };
 
-// A name the import may store: one the resource scheme would serve (a
-// backslash is a plain character here, but a separator where the import may
-// be read back), not empty, at most 255 bytes.
-bool isSafeGameComponent(const std::string& name) {
-  return !name.empty() && name.size() <= kMaxComponentBytes && isSafeResourceSegment(name);
+// The stored parts of a walked file's names: the game's own paths separate
+// folders with "\", so a name holding one is split there; every part must be
+// one the resource scheme would serve, not empty, at most 255 bytes. None
+// when a name or a part is unsafe.
+std::optional<std::vector<std::string>> safeGameParts(const std::vector<std::string>& names) {
+  std::vector<std::string> parts;
+  for (const std::string& name : names) {
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+      return std::nullopt;
+    for (std::string_view part : text::split(name, '\\')) {
+      if (part.empty() || part.size() > kMaxComponentBytes || !isSafeResourceSegment(part))
+        return std::nullopt;
+      parts.emplace_back(part);
+    }
+  }
+  return parts;
 }
 
 std::string canonicalFolder(const std::string& sourcePath) {
@@ -52,9 +63,9 @@ std::vector<SourceRecord> gatherRecords(const std::string& root, uint64_t& total
   const WalkTexts texts{"Could not inspect game files: ",
                         "Symbolic links are not supported in the game folder: "};
   walkFolder(root, texts, [&](WalkedFile&& file) {
-    if (!std::all_of(file.components.begin(), file.components.end(), isSafeGameComponent)) {
-      throw ShellError("Unsafe game-resource path: " + file.fullPath);
-    }
+    std::optional<std::vector<std::string>> parts = safeGameParts(file.components);
+    if (!parts) throw ShellError("Unsafe game-resource path: " + file.fullPath);
+    file.components = std::move(*parts);
     if (file.components.size() > kMaxPathComponents)
       throw ShellError("Invalid game-resource path: " + file.fullPath);
     std::string walkPath = joinWithSlashes(file.components);

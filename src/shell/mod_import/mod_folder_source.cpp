@@ -21,7 +21,6 @@ const WalkTexts& modFolderWalkTexts() {
 
 std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file) {
   std::string relative = joinWithSlashes(file.components);
-  if (relative.find('\\') != std::string::npos) throw ShellError("Unsafe imported path: " + relative);
   std::optional<std::vector<std::string>> segments = importedPathSegments(relative);
   if (!segments) throw ShellError("Imported file has an empty path: " + file.fullPath);
   return std::move(*segments);

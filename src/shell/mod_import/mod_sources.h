@@ -16,9 +16,9 @@ inline constexpr const char* kFallbackModSourceName = "imported-mod";
 // The walk texts of mod folders (the picked folder and the staging folder).
 const WalkTexts& modFolderWalkTexts();
 
-// The file's path relative to the walked folder, checked by the imported path
-// rules. A name that holds "\" is refused: here it is a plain character, but
-// the path is read back where it separates folders.
+// The file's path relative to the walked folder, by the imported path rules:
+// a name that holds "\" is split there, as the game's own paths separate
+// folders with it.
 std::vector<std::string> importedPathOfWalkedFile(const WalkedFile& file);
 
 struct ModFolderFile {

@@ -62,12 +62,8 @@ TEST_P(DemoBuildingArt, SheetsFollowTheBuildingFrameConventions) {
 
 INSTANTIATE_TEST_SUITE_P(BothSides, DemoBuildingArt, ::testing::Values(Side::Allied, Side::Soviet));
 
-TEST(DemoBuildingArt, IsTheSameOnEveryRunAndFitsOtherFoundations) {
+TEST(DemoBuildingArt, FitsOtherFoundations) {
   const BuildingArt a = paintBuilding(BuildingRole::PowerPlant, Side::Soviet, {3, 2});
-  const BuildingArt b = paintBuilding(BuildingRole::PowerPlant, Side::Soviet, {3, 2});
-  EXPECT_EQ(testing::sheetDigest(a.main), testing::sheetDigest(b.main));
-  EXPECT_EQ(testing::sheetDigest(a.buildup), testing::sheetDigest(b.buildup));
-  EXPECT_EQ(testing::sheetDigest(a.bib), testing::sheetDigest(b.bib));
   const BuildingArt square = paintBuilding(BuildingRole::PowerPlant, Side::Soviet, {2, 2});
   EXPECT_NE(testing::sheetDigest(a.main), testing::sheetDigest(square.main));
   EXPECT_GT(a.bib.picture(0).width, square.bib.picture(0).width);

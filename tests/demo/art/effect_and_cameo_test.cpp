@@ -41,7 +41,8 @@ TEST(DemoCameoArt, EveryBuildableObjectHasAFullIcon) {
   for (Side side : kAllSides) {
     for (BuildingRole role : kAllBuildingRoles) expectCameo(paintBuildingCameo(role, side));
     for (InfantryRole role : kAllInfantryRoles) expectCameo(paintInfantryCameo(role, side));
-    for (VehicleRole role : kAllVehicleRoles) expectCameo(paintVehicleCameo(paintVehicle(role, side, gameVoxelNormals()), side));
+    for (VehicleRole role : kAllVehicleRoles)
+      expectCameo(paintVehicleCameo(paintVehicle(role, side, gameVoxelNormals()), side));
     expectCameo(paintWallCameo(side));
   }
   EXPECT_NE(testing::sheetDigest(paintBuildingCameo(BuildingRole::Refinery, Side::Allied)),

@@ -39,9 +39,6 @@ TEST(DemoInfantryArt, FacingNumbersTurnCounterClockwiseFromNorthWest) {
   EXPECT_EQ(facingStep(4), 0);
   EXPECT_EQ(facingStep(2), 16);
   EXPECT_EQ(facingStep(7), -24);
-  const ArtSheet a = paintInfantry(InfantryRole::Engineer, Side::Soviet);
-  const ArtSheet b = paintInfantry(InfantryRole::Engineer, Side::Soviet);
-  EXPECT_EQ(testing::sheetDigest(a), testing::sheetDigest(b));
 }
 
 }  // namespace

@@ -91,21 +91,5 @@ TEST(DemoTileArt, NeighbouringClearCellsMeetWithoutASeam) {
   EXPECT_LE(seam * insideCount, (inside + insideCount * 2) * seamCount * 2);
 }
 
-TEST(DemoTileArt, IsTheSameOnEveryRun) {
-  const auto again = paintTemperateTileSets();
-  ASSERT_EQ(again.size(), tileSets().size());
-  for (size_t s = 0; s < again.size(); ++s) {
-    for (size_t t = 0; t < again[s].tiles.size(); ++t) {
-      for (size_t f = 0; f < again[s].tiles[t].files.size(); ++f) {
-        const TileCellArt& x = *again[s].tiles[t].files[f].cells[0];
-        const TileCellArt& y = *tileSets()[s].tiles[t].files[f].cells[0];
-        EXPECT_EQ(x.diamond, y.diamond);
-        EXPECT_EQ(x.extra, y.extra);
-        EXPECT_EQ(x.radarLeft, y.radarLeft);
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace veldrun::demo

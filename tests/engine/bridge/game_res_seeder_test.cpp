@@ -10,6 +10,7 @@
 #include "engine/bridge/game_res_seeder.h"
 #include "engine/bridge/scheme_fetch.h"
 #include "engine/bridge/seed_sentinel.h"
+#include "engine/data/vfs/real_file_system.h"
 #include "fake_host.h"
 #include "support/test_files.h"
 #include "support/test_paths.h"
@@ -109,7 +110,7 @@ TEST(GameResSeeder, SeedsOnceAndRestartsOncePerSession) {
   EXPECT_EQ(first.written, 4u);
   EXPECT_TRUE(first.restartRequested);
   EXPECT_EQ(s.stored("ra2.mix"), "ra2");
-  EXPECT_EQ(s.stored("Maps/a b#1.map"), "map");
+  EXPECT_EQ(s.stored("game-maps/a b#1.map"), "map");
   EXPECT_EQ(s.host.preferences["_r_gameRes"], "2");
   EXPECT_TRUE(fs::exists(s.storageDir / ".ra2-shell-seed-sentinel.json"));
   // The file with a space and "#" was asked for with its segments encoded.
@@ -147,10 +148,53 @@ TEST(GameResSeeder, StaleFilesGoAndUnsafeSentinelPathsAreSkipped) {
   s.storage.writeFile(VirtualFile::fromBytes(sentinel.dump(), ".ra2-shell-seed-sentinel.json"));
   LogCapture log;
   s.seed();
-  EXPECT_FALSE(fs::exists(s.storageDir / "Maps/a b#1.map"));
+  EXPECT_FALSE(fs::exists(s.storageDir / "game-maps/a b#1.map"));
   EXPECT_TRUE(fs::exists(outside / "victim.txt"));
   EXPECT_TRUE(log.contains("Ignoring the unsafe path"));
   EXPECT_TRUE(fs::exists(s.storageDir / "ra2.mix"));
+}
+
+TEST(GameResSeeder, TheGameFoldersOwnEngineNamedFoldersAreKeptApart) {
+  Seeding s;
+  // The engine's own folders already hold the user's map and a replay.
+  testing::writeTestFile(s.storageDir / "maps" / "a b#1.map", "the user's map");
+  testing::writeTestFile(s.storageDir / "replays" / "r.rpl", "the user's replay");
+  s.scheme.files["replays/r.rpl"] = "the game's replay";
+  s.scheme.files["mods/m/rulesmd.ini"] = "[General]";
+  s.scheme.files["game-maps/odd.txt"] = "a folder named like ours";
+  s.scheme.files["Taunts/tau1.wav"] = "taunt";
+  s.scheme.publish();
+  s.seed();
+  struct Case {
+    const char* stored;
+    const char* content;
+  };
+  for (const Case& c :
+       {Case{"maps/a b#1.map", "the user's map"}, Case{"replays/r.rpl", "the user's replay"},
+        Case{"game-maps/a b#1.map", "map"}, Case{"game-folders/replays/r.rpl", "the game's replay"},
+        Case{"game-folders/mods/m/rulesmd.ini", "[General]"},
+        Case{"game-folders/game-maps/odd.txt", "a folder named like ours"},
+        Case{"Taunts/tau1.wav", "taunt"}}) {
+    EXPECT_EQ(s.stored(c.stored), c.content) << c.stored;
+  }
+  // The game's custom map is a loose file the map list scans; its other such folders are not.
+  RealFileSystem rfs;
+  rfs.addRootDirectoryHandle(std::make_shared<RealFileSystemDir>(s.storageDir.path()));
+  std::vector<std::string> loose;
+  for (const RfsEntry& entry : rfs.listRfsFileEntries()) loose.push_back(entry.path);
+  EXPECT_NE(std::find(loose.begin(), loose.end(), "game-maps/a b#1.map"), loose.end());
+  for (const std::string& path : loose) EXPECT_FALSE(path.starts_with("game-folders/")) << path;
+
+  // The next import lacks the game's map and replay: they go, the user's stay.
+  s.scheme.files.erase("Maps/a b#1.map");
+  s.scheme.files.erase("replays/r.rpl");
+  s.scheme.generation = "import-2";
+  s.scheme.publish();
+  s.seed();
+  EXPECT_FALSE(fs::exists(s.storageDir / "game-maps/a b#1.map"));
+  EXPECT_FALSE(fs::exists(s.storageDir / "game-folders/replays/r.rpl"));
+  EXPECT_EQ(s.stored("maps/a b#1.map"), "the user's map");
+  EXPECT_EQ(s.stored("replays/r.rpl"), "the user's replay");
 }
 
 TEST(GameResSeeder, IncompleteOrWrongImportsFailClearly) {

@@ -31,7 +31,7 @@ struct DesktopShell {
 
 TEST(NativeShell, DetectsTheDesktopShellByItsCommands) {
   testing::FakeHost host;
-  EXPECT_EQ(bridge::detectHost({}), bridge::HostKind::PlainBrowser);
+  EXPECT_EQ(bridge::detectHost({}), bridge::HostKind::NoShell);
   bridge::NativeShell outside({}, host);
   EXPECT_FALSE(outside.desktopShellPresent());
   EXPECT_FALSE(outside.canPickGameFolderNatively());
@@ -63,7 +63,7 @@ TEST(NativeShell, GameFolderImportRestartsAndTheNextStartSeedsIt) {
   RealFileSystemDir storage(storageDir.path());
   bridge::SeedResult seeded = desktop.nativeShell.seedGameResources(storage);
   EXPECT_EQ(seeded.written, 4u);
-  EXPECT_TRUE(storage.containsFile("maps/MY MAP.map"));
+  EXPECT_TRUE(storage.containsFile("game-maps/MY MAP.map"));  // apart from the engine's own maps
 
   desktop.host.folderToPick = game / "missing";
   EXPECT_FALSE(desktop.nativeShell.pickGameFolderNatively());

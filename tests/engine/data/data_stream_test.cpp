@@ -9,7 +9,9 @@
 namespace veldrun {
 namespace {
 
-DataStream streamOf(std::string_view bytes) { return DataStream(std::vector<uint8_t>(bytes.begin(), bytes.end())); }
+DataStream streamOf(std::string_view bytes) {
+  return DataStream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
 
 TEST(DataStream, SeekClampsToTheWindow) {
   struct Case {
@@ -145,7 +147,7 @@ TEST(DataStream, LengthPrefixedUtf8RoundTrip) {
   DataStream out;
   out.writeUtf8WithLen("h\xC3\xA9").writeCString("z").writeUCS2String(u"ab", Endianness::Big, 3);
   EXPECT_EQ(out.byteLength(), 2u + 3 + 2 + 6);
-  DataStream in(out.toUint8Array());
+  DataStream in(out.toBytes());
   EXPECT_EQ(in.readUtf8WithLen(), "h\xC3\xA9");
   EXPECT_EQ(in.readCString(), "z");
   EXPECT_EQ(in.readUCS2String(3, Endianness::Big), (std::u16string{u'a', u'b', 0}));
@@ -169,7 +171,8 @@ TEST(DataStream, FixedSizeRejectsOverflowAndWritesNothing) {
     stream.writeUint32(1);
     FAIL() << "expected an overflow";
   } catch (const StreamOverflowError& e) {
-    EXPECT_STREQ(e.what(), "DataStream buffer overflow: dynamicSize is false and operation exceeds buffer limit.");
+    EXPECT_STREQ(e.what(),
+                 "DataStream buffer overflow: dynamicSize is false and operation exceeds buffer limit.");
   }
   EXPECT_EQ(stream.byteLength(), 4u);
   stream.seek(0);

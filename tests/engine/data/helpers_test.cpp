@@ -44,7 +44,11 @@ TEST(Base64, EncodeDecodeAndValidation) {
   struct Case {
     std::string bytes, text;
   };
-  for (const Case& c : {Case{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\xFF\x00\x10", 3), "/wAQ"}}) {
+  for (const Case& c : {Case{"", ""},
+                        {"f", "Zg=="},
+                        {"fo", "Zm8="},
+                        {"foo", "Zm9v"},
+                        {std::string("\xFF\x00\x10", 3), "/wAQ"}}) {
     EXPECT_EQ(base64::encode(c.bytes), c.text);
     EXPECT_EQ(base64::decode(c.text), c.bytes);
   }
@@ -57,18 +61,34 @@ TEST(Base64, EncodeDecodeAndValidation) {
     const char* text;
     bool valid;
   };
-  for (Check c : {Check{"", false}, {"abc", false}, {"abcd", true}, {"ab==", true}, {"a===", false},
-                  {"ab=c", false}, {"ab!d", false}}) {
+  for (Check c : {Check{"", false},
+                  {"abc", false},
+                  {"abcd", true},
+                  {"ab==", true},
+                  {"a===", false},
+                  {"ab=c", false},
+                  {"ab!d", false}}) {
     EXPECT_EQ(base64::isBase64(c.text), c.valid) << c.text;
   }
 }
 
 TEST(BinaryString, Utf16PairsAndPadding) {
-  EXPECT_EQ(utf16ToBinaryString(u"A\x4E2D"), std::string("\x00" "A" "\x4E\x2D", 4));
-  EXPECT_EQ(binaryStringToUtf16(std::string("\x00" "A" "\x4E\x2D", 4)), u"A\x4E2D");
+  EXPECT_EQ(utf16ToBigEndianBytes(u"A\x4E2D"), std::string("\x00"
+                                                           "A"
+                                                           "\x4E\x2D",
+                                                           4));
+  EXPECT_EQ(utf16FromBigEndianBytes(std::string("\x00"
+                                                "A"
+                                                "\x4E\x2D",
+                                                4)),
+            u"A\x4E2D");
   LogCapture capture;
-  EXPECT_EQ(binaryStringToUtf16(std::string("\x00" "A" "\x4E", 3)), u"A");
-  EXPECT_TRUE(capture.contains("binaryStringToUtf16: Input binary string length is odd. Last byte will be ignored."));
+  EXPECT_EQ(utf16FromBigEndianBytes(std::string("\x00"
+                                                "A"
+                                                "\x4E",
+                                                3)),
+            u"A");
+  EXPECT_TRUE(capture.contains("UTF-16 text of an odd number of bytes: the last byte is ignored."));
   EXPECT_EQ(padWithZeros(1), "0001");
   EXPECT_EQ(padWithZeros(7, "00"), "07");
   EXPECT_EQ(padWithZeros(12345), "12345");
@@ -79,9 +99,7 @@ TEST(BinaryString, Utf16PairsAndPadding) {
 
 TEST(VirtualFile, WindowsAndRealFiles) {
   testing::TempDir dir;
-  {
-    std::ofstream(dir / "ra2.mix", std::ios::binary) << "0123456789";
-  }
+  { std::ofstream(dir / "ra2.mix", std::ios::binary) << "0123456789"; }
   for (VirtualFile whole : {VirtualFile::fromRealFile((dir / "ra2.mix").string()),
                             VirtualFile::fromMappedFile((dir / "ra2.mix").string())}) {
     EXPECT_EQ(whole.filename(), "ra2.mix");

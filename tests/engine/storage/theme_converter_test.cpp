@@ -19,7 +19,7 @@ std::vector<uint8_t> toneWav(int sampleRate, int samples) {
   for (int i = 0; i < samples; ++i) {
     out.writeInt16(static_cast<int16_t>(8000 * std::sin(i * 0.05)));
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 // The first MPEG audio frame header after an optional ID3v2 tag.

@@ -21,7 +21,7 @@ std::vector<uint8_t> header(int sampleRate, uint64_t frames) {
   DataStream out;
   const uint64_t bytes = std::min<uint64_t>(frames * kChannels * 2, kMaxDataBytes);
   writePcmWavHeader(out, kChannels, static_cast<uint32_t>(sampleRate), static_cast<uint32_t>(bytes));
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace

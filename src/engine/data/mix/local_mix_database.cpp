@@ -54,7 +54,7 @@ std::vector<uint8_t> writeLocalMixDatabase(const std::vector<std::string>& names
   out.writeUint32(kGameRedAlert2);
   out.writeUint32(static_cast<uint32_t>(names.size()));
   for (const std::string& name : names) out.writeCString(name);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

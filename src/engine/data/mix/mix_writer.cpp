@@ -48,7 +48,7 @@ std::vector<uint8_t> indexBytes(const std::vector<Body>& bodies) {
   for (const MixEntry& entry : entries) {
     out.writeUint32(entry.hash).writeUint32(entry.offset).writeUint32(entry.length);
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ std::vector<uint8_t> MixWriter::write(const MixWriteOptions& options) const {
   }
   out.writeUint8Array(header);
   for (const Body& body : bodies) out.writeUint8Array(body.bytes);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

@@ -40,10 +40,7 @@ class ArtResources final : private TheaterResources {
 
   // What theater loading checks: set by the start-up and rules loading.
   void setRulesAndArtLoaded(bool loaded) { rulesAndArtLoaded_ = loaded; }
-  void setGameResSource(bool present, bool servedOverNetwork) {
-    hasGameResSource_ = present;
-    servedOverNetwork_ = servedOverNetwork;
-  }
+  void setGameResSource(bool present) { hasGameResSource_ = present; }
 
   Theater& loadTheater(TheaterType type) { return theaters_.loadTheater(type); }
   void unloadTheater(TheaterType type) { theaters_.unloadTheater(type); }
@@ -59,7 +56,6 @@ class ArtResources final : private TheaterResources {
   // TheaterResources
   bool rulesAndArtLoaded() const override { return rulesAndArtLoaded_; }
   bool hasGameResSource() const override { return hasGameResSource_; }
-  bool servedOverNetwork() const override { return servedOverNetwork_; }
   EngineType engineType() const override;
   void mountTheaterArchives(const std::vector<std::string>& names) override { engine_.loadTheater(names); }
   void unmountTheaterArchives() override { engine_.unloadTheater(); }
@@ -94,7 +90,6 @@ class ArtResources final : private TheaterResources {
   CacheSource<ShpFile, ImageSource> imageSource_{images_};
   bool rulesAndArtLoaded_ = false;
   bool hasGameResSource_ = false;
-  bool servedOverNetwork_ = false;
 };
 
 }  // namespace veldrun

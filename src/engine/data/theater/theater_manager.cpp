@@ -6,7 +6,7 @@ Theater& TheaterManager::loadTheater(TheaterType type) {
   if (!resources_.rulesAndArtLoaded()) throw TheaterError("Rules and art should be loaded first");
   if (!resources_.hasGameResSource()) throw TheaterError("No gameResSource is set");
   const TheaterSettings& settings = getTheaterSettings(resources_.engineType(), type);
-  if (!resources_.servedOverNetwork()) resources_.mountTheaterArchives(settings.mixes);
+  resources_.mountTheaterArchives(settings.mixes);
   auto it = theaters_.find(type);
   if (it == theaters_.end()) it = theaters_.emplace(type, buildTheater(settings)).first;
   active_ = type;
@@ -14,7 +14,7 @@ Theater& TheaterManager::loadTheater(TheaterType type) {
 }
 
 void TheaterManager::unloadTheater(TheaterType type) {
-  if (active_ != type || resources_.servedOverNetwork()) return;
+  if (active_ != type) return;
   resources_.unmountTheaterArchives();
 }
 

@@ -19,8 +19,6 @@ class TheaterResources {
   virtual ~TheaterResources() = default;
   virtual bool rulesAndArtLoaded() const = 0;
   virtual bool hasGameResSource() const = 0;
-  // Content served over the network brings its theaters pre-mounted.
-  virtual bool servedOverNetwork() const = 0;
   virtual EngineType engineType() const = 0;
   // Mounts the archives in order (the active theater's replace the previous ones).
   virtual void mountTheaterArchives(const std::vector<std::string>& names) = 0;

@@ -78,7 +78,7 @@ void checkRetailChecksums(const VirtualFileSystem& vfs, const GameResMountOption
     if (!file) continue;
     uint32_t crc = Crc32::calculateCrc(file->getBytes());
     if (crc == retail.known[0] || crc == retail.known[1]) continue;
-    if (options.modActive || options.servedOverHttp) {
+    if (options.modActive) {
       log::info("GameRes", "Skipping the retail checksum of {}: the content supplies its own archive.",
                 quotedName(retail.file));
       continue;

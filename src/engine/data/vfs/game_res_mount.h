@@ -21,7 +21,6 @@ struct GameResMountOptions {
   // The desktop shell's importer verifies sizes, so the retail checksum is skipped there.
   bool insideDesktopShell = true;
   bool modActive = false;
-  bool servedOverHttp = false;
 };
 
 // The profile's required files missing from `paths` (compared by full path or

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "engine/data/io_errors.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/data/vfs/storage_layout.h"
 
 namespace veldrun {
 
@@ -72,12 +73,7 @@ bool betterRecord(const RankedRecord& a, const RankedRecord& b) {
 }  // namespace
 
 const CaseInsensitiveSet& RealFileSystem::excludedRootFolders() {
-  static const CaseInsensitiveSet folders = [] {
-    CaseInsensitiveSet set;
-    for (const char* name : {"mods", "maps", "cache", "replays", "music", "Taunts"}) set.insert(name);
-    return set;
-  }();
-  return folders;
+  return engineStorageFolders();
 }
 
 void RealFileSystem::addRootDirectoryHandle(std::shared_ptr<const GameDirectory> directory) {

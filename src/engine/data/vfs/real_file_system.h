@@ -60,7 +60,7 @@ class RealFileSystem {
   };
   std::vector<LayerFile> openFilesFromLayers(std::string_view name) const;
 
-  // The engine's own folders at the root of storage.
+  // The engine's own folders at the root of storage (storage_layout.h).
   static const CaseInsensitiveSet& excludedRootFolders();
 
  private:

@@ -20,12 +20,14 @@ bool hasMixExtension(std::string_view path) {
 
 }  // namespace
 
-bool VirtualFileSystem::mountLayers(std::string_view name, bool campaignOnly) {
+bool VirtualFileSystem::mountLayers(std::string_view name, bool campaignOnly,
+                                    std::optional<ResourceLayer> everyLayerAt) {
   if (!rfs_) return false;
   bool mounted = false;
   for (RealFileSystem::LayerFile& layer : rfs_->openFilesFromLayers(name)) {
     ArchiveDescriptorFields fields = ArchiveDescriptorFields::ofLayer(
-        layer.directoryIndex == 0 ? ResourceLayer::ModCore : ResourceLayer::ModPatch, "mod");
+        everyLayerAt.value_or(layer.directoryIndex == 0 ? ResourceLayer::ModCore : ResourceLayer::ModPatch),
+        "mod");
     fields.id = std::string(name) + ":" + layer.path + ":" + std::to_string(layer.directoryIndex);
     fields.campaignOnly = campaignOnly;
     fields.provenance = {layer.path};
@@ -191,7 +193,7 @@ CampaignArchiveReport VirtualFileSystem::loadCampaignArchives(const GameProfile&
       bool campaignOnly = isCampaignArchiveLeaf(gamePathLeaf(name));
       ArchiveDescriptorFields fields = ArchiveDescriptorFields::ofLayer(ResourceLayer::ModPatch, "mod");
       fields.campaignOnly = campaignOnly;
-      if (mountLayers(name, campaignOnly) || addMixFile(name, fields)) {
+      if (mountLayers(name, campaignOnly, ResourceLayer::ModPatch) || addMixFile(name, fields)) {
         ++mountedThisPass;
         report.loaded.push_back(ArchiveMatch::of(*getArchiveDescriptor(name)));
       } else {

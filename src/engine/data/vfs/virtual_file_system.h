@@ -163,8 +163,8 @@ class VirtualFileSystem {
     ArchiveDescriptorFields fields;
   };
   // Mounts each top-level copy of `name` in every directory (root ModCore,
-  // mod folders ModPatch); false when none was found.
-  bool mountLayers(std::string_view name, bool campaignOnly);
+  // mod folders ModPatch, or all at `everyLayerAt`); false when none was found.
+  bool mountLayers(std::string_view name, bool campaignOnly, std::optional<ResourceLayer> everyLayerAt = {});
   bool mountExtraArchive(const std::string& name, const RfsEntry* entry, bool campaignOnly);
   bool deferralApplies(const GameProfile& profile, bool requested) const;
   bool hasCampaignContent(const GameProfile& profile) const;

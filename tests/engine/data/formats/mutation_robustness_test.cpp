@@ -185,7 +185,7 @@ TEST(MutationRobustness, IdxAndBag) {
       std::optional<DataStream> wav = buildBagWav(bag, entry);
       if (!wav) continue;
       EXPECT_LE(wav->byteLength(), bag.size() + 65535 * 2 + 60);
-      WavFile file(wav->toUint8Array());
+      WavFile file(wav->toBytes());
       try {
         file.getData();
       } catch (const WavError&) {
@@ -196,7 +196,7 @@ TEST(MutationRobustness, IdxAndBag) {
        [&](const std::vector<uint8_t>& bytes) { playAll(IdxFile{DataStream(bytes)}, bank.bag); });
   const IdxFile idx{DataStream(bank.idx)};
   fuzz(bank.bag, 9, [&](const std::vector<uint8_t>& bytes) { playAll(idx, bytes); });
-  std::vector<uint8_t> stereoWav = buildBagWav(bank.bag, *idx.entries().find("stereo.wav"))->toUint8Array();
+  std::vector<uint8_t> stereoWav = buildBagWav(bank.bag, *idx.entries().find("stereo.wav"))->toBytes();
   fuzz(stereoWav, 10, [](const std::vector<uint8_t>& bytes) { WavFile(bytes).getData(); });
 }
 

@@ -39,7 +39,7 @@ std::vector<uint8_t> handMadeShp(int w, int h, uint8_t kind, const std::vector<u
   for (int i = 0; i < 11; ++i) out.writeUint8(0);
   out.writeInt32(32);
   out.writeUint8Array(block);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 TEST(Shp, EveryFrameKindRoundTrips) {

@@ -117,7 +117,7 @@ std::vector<uint8_t> sharedSpanModel(uint32_t sections) {
   std::vector<uint8_t> tailer(written.end() - 92, written.end());
   tailer[88] = 255, tailer[89] = 255;  // a 255 × 255 grid whose every column is the one above
   for (uint32_t i = 0; i < sections; ++i) out.writeUint8Array(tailer);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 TEST(Vxl, SpanTablesSharedBeyondTheVoxelBudgetAreRefused) {

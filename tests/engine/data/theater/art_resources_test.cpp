@@ -68,7 +68,7 @@ TEST(ArtResources, TheaterTilesImagesAndSoundsThroughTheEngine) {
   mountGameResources(engine, gameProfile("yr"));
   EXPECT_THROW(art.loadTheater(TheaterType::Temperate), TheaterError);  // rules not loaded yet
   art.setRulesAndArtLoaded(true);
-  art.setGameResSource(true, false);
+  art.setGameResSource(true);
 
   Theater& theater = art.loadTheater(TheaterType::Temperate);
   EXPECT_TRUE(engine.vfs().hasArchive("isotemp.mix"));

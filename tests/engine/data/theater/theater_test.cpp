@@ -215,7 +215,6 @@ class FakeResources : public TheaterResources {
  public:
   bool rulesAndArtLoaded() const override { return rulesLoaded; }
   bool hasGameResSource() const override { return true; }
-  bool servedOverNetwork() const override { return false; }
   EngineType engineType() const override { return EngineType::YurisRevenge; }
   void mountTheaterArchives(const std::vector<std::string>& names) override {
     for (const std::string& name : names) log.push_back("+" + name);

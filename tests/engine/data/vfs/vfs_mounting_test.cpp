@@ -224,6 +224,9 @@ TEST(VfsMounting, CampaignArchivesAreReportedAndTheirIniFilesListed) {
   ASSERT_EQ(report.loaded.size(), 1u);
   EXPECT_EQ(report.loaded[0].archive, "missions.mix");
   EXPECT_TRUE(report.loaded[0].campaignOnly);
+  // At the mod patch layer even from the storage root, where extra archives sit at mod core.
+  EXPECT_EQ(report.loaded[0].layer, ResourceLayer::ModPatch);
+  EXPECT_EQ(report.loaded[0].priority, static_cast<int>(ResourceLayer::ModPatch));
   EXPECT_EQ(report.skipped, std::vector<std::string>{"battle01.mix"});
   std::vector<std::string> listed = vfs.listFiles();
   EXPECT_NE(std::find(listed.begin(), listed.end(), "mission.ini"), listed.end());

@@ -81,7 +81,7 @@ AudioBankFiles writeAudioBank(const std::vector<BankSound>& sounds) {
                        sound.chunkSize});
     bag.writeUint8Array(sound.data);
   }
-  return {writeIdxFile(entries), bag.toUint8Array()};
+  return {writeIdxFile(entries), bag.toBytes()};
 }
 
 }  // namespace veldrun

@@ -51,7 +51,7 @@ std::vector<uint8_t> writeIdxFile(const std::vector<IdxEntry>& entries) {
     out.writeUint32(entry.offset).writeUint32(entry.length).writeUint32(entry.sampleRate);
     out.writeUint32(entry.flags).writeUint32(entry.chunkSize);
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

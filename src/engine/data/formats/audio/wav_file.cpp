@@ -63,7 +63,7 @@ std::vector<uint8_t> buildPcmWav(std::span<const int16_t> samples, int channels,
   DataStream out;
   writePcmWavHeader(out, channels, sampleRate, static_cast<uint32_t>(samples.size() * 2));
   for (int16_t sample : samples) out.writeInt16(sample);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 WavFile::WavFile(const VirtualFile& file) : raw_(file.getBytes().begin(), file.getBytes().end()) {}

@@ -46,7 +46,7 @@ std::vector<uint8_t> writeCsf(std::span<const CsfLabel> labels, CsfLanguage lang
       }
     }
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 std::vector<uint8_t> writeCsf(const CsfFile& csf) {

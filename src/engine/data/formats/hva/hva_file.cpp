@@ -63,7 +63,7 @@ std::vector<uint8_t> writeHvaFile(const HvaFile& hva) {
   for (int frame = 0; frame < frames; ++frame) {
     for (const HvaSection& section : hva.sections) writeMatrix3x4(out, section.getMatrix(frame));
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

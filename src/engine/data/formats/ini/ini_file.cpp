@@ -50,8 +50,7 @@ IniFile IniFile::fromJson(const nlohmann::json& data) {
   }
   for (const auto& [name, section] : data.items()) {
     if (!section.is_object()) {
-      log::warn("IniFile",
-                "IniFile.fromJson: Section data for \"{}\" is not a valid object or IniSection instance.",
+      log::warn("IniFile", "Section \"{}\" of the structured data is not an object of keys; it is skipped.",
                 name);
       continue;
     }

@@ -66,7 +66,7 @@ std::vector<uint8_t> writeIndexedPcx(int width, int height, std::span<const uint
   }
   out.writeUint8(12);
   writeColors(out, palette, 256);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 std::vector<uint8_t> writeRgbPcx(int width, int height, std::span<const uint8_t> rgb) {
@@ -82,7 +82,7 @@ std::vector<uint8_t> writeRgbPcx(int width, int height, std::span<const uint8_t>
       writeRunLengthLine(out, line);
     }
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 std::vector<uint8_t> writePlanarPcx(int width, int height, int planes, std::span<const uint8_t> indices,
@@ -103,7 +103,7 @@ std::vector<uint8_t> writePlanarPcx(int width, int height, int planes, std::span
       writeRunLengthLine(out, line);
     }
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

@@ -49,7 +49,7 @@ std::vector<uint8_t> encodeShpFrame(const ShpImage& image, ShpCompression compre
         break;
     }
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 std::vector<uint8_t> writeShpFile(const ShpFile& shp, ShpCompression compression) {
@@ -78,7 +78,7 @@ std::vector<uint8_t> writeShpFile(const ShpFile& shp, std::span<const ShpCompres
     dataOffset += static_cast<int64_t>(blocks[i].size());
   }
   for (const auto& block : blocks) out.writeUint8Array(block);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

@@ -159,7 +159,7 @@ std::vector<uint8_t> writeTmpFile(const TmpFile& tmp) {
     records.writeUint8Array(diamond).writeUint8Array(depth).writeUint8Array(extra);
   }
   out.writeUint8Array(records.bytes());
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

@@ -64,7 +64,7 @@ std::vector<uint8_t> encodeMeshCache(const VoxelMesh& mesh) {
   writeFloatAttribute(out, "color", mesh.colors);
   out.writeUint8(1).writeUint32(static_cast<uint32_t>(mesh.indices.size())).writeUint8(kUint32);
   for (uint32_t i : mesh.indices) out.writeUint32(i);
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 VoxelMesh decodeMeshCache(std::span<const uint8_t> bytes) {

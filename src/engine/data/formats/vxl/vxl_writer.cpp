@@ -48,7 +48,7 @@ std::vector<uint8_t> sectionBody(const VxlSection& section) {
   }
   DataStream body;
   body.writeUint8Array(starts.bytes()).writeUint8Array(ends.bytes()).writeUint8Array(data.bytes());
-  return body.toUint8Array();
+  return body.toBytes();
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ std::vector<uint8_t> writeVxlFile(const VxlFile& vxl) {
     out.writeUint8(static_cast<uint8_t>(section.sizeZ)).writeUint8(static_cast<uint8_t>(section.normalsMode));
     tableOffset += bodies[i].size();
   }
-  return out.toUint8Array();
+  return out.toBytes();
 }
 
 }  // namespace veldrun

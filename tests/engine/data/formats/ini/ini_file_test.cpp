@@ -145,8 +145,8 @@ TEST(IniFile, FromStructuredData) {
   EXPECT_TRUE(general.getBool("On"));
   EXPECT_EQ(general.getKeyArray("List"), (IniList{"a", "b"}));
   EXPECT_EQ(ini.getSection("Bad"), nullptr);
-  EXPECT_TRUE(log.contains(
-      "IniFile.fromJson: Section data for \"Bad\" is not a valid object or IniSection instance."));
+  EXPECT_TRUE(
+      log.contains("Section \"Bad\" of the structured data is not an object of keys; it is skipped."));
   EXPECT_TRUE(IniFile::fromJson(nlohmann::json::array()).sections().empty());
   EXPECT_TRUE(log.contains("IniFile: Constructor called with unknown source type."));
 }
