@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gl_context_info.h"
+#include "platform/input_event.h"
 
 namespace veldrun::platform {
 
@@ -42,8 +44,17 @@ class Window {
   WindowSize drawableSize() const;
   GlContextInfo context() const;
 
-  // Handles the pending events; false once the user asked to close the window.
+  // The pending events, oldest first.
+  std::vector<InputEvent> pollEvents();
+  // Drops the pending events; false when one of them asked to close the window.
   bool pumpEvents();
+  // Queues `event` as the window system would deliver it, so that scripted
+  // input takes the path of real input (a Text event longer than the window
+  // system's limit goes as several).
+  void post(const InputEvent& event);
+  bool minimized() const;
+  // The program draws its own cursor over the window while this is off.
+  void showSystemCursor(bool shown);
   void present();
 
  private:

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/run_program.h"
-#include "platform/start_screen.h"
 #include "platform/window.h"
 #include "support/test_paths.h"
 
@@ -88,7 +87,6 @@ TEST(WindowOnDisplay, HasTheTitleSizesAndContextAsked) {
     EXPECT_TRUE(context.core) << context.renderer;
     for (int frame = 0; frame < 3; ++frame) {
       EXPECT_TRUE(window.pumpEvents());
-      drawStartScreen(window);
       window.present();
     }
   }

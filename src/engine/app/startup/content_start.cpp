@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kComponent = "GameRes";
 constexpr const char* kMapsFolder = "maps";
-constexpr const char* kImportHint =
-    "Import your Red Alert 2 or Yuri's Revenge folder with \"veldrun import-game DIR\", or start the window "
-    "to pick it.";
 
 std::vector<MapGameMode> mapGameModes(const rules::GameModes& modes) {
   std::vector<MapGameMode> out;
@@ -148,6 +145,7 @@ std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, W
   self->config_ = loadAppConfig(embeddedResourceFetcher());
   self->prefs_ = std::make_unique<LocalPrefs>(fs::path(appData.folder()) / kPreferencesFile);
   loadApplicationStrings(self->strings_, embeddedResourceFetcher(), self->config_.stringSettings());
+  if (ui) ui->stringsLoaded(self->strings_);
   self->showProgress(ui, "GUI:LoadingEx");
 
   SessionValues ownSession;
@@ -161,7 +159,8 @@ std::unique_ptr<ContentStart> ContentStart::run(const shell::AppData& appData, W
       break;
     } catch (const std::exception& e) {
       const LoadErrorReport failure = reportLoadError(e, self->strings_);
-      if (!ui) throw StartupAbortedError(failure.message + "\n\n" + kImportHint);
+      if (!ui || !ui->canAsk())
+        throw StartupAbortedError(failure.message + "\n\n" + self->strings_.get("GUI:ImportGameHint"));
       if (failure.fatal) {
         ui->alert(failure.message);
         throw StartupAbortedError(failure.message);

@@ -46,16 +46,17 @@ void RenderTarget::bind() const {
   glViewport(0, 0, width(), height());
 }
 
-Bitmap RenderTarget::readPixels() const {
-  Bitmap bitmap(width(), height(), PixelFormat::Rgba);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
+namespace {
+
+// The bound framebuffer's colour, top row first (GL reads the bottom row first).
+Bitmap readBoundPixels(int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Rgba);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width(), height(), GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data().data());
-  // GL reads the bottom row first.
-  const size_t row = static_cast<size_t>(width()) * 4;
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data().data());
+  const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> swap(row);
   auto data = bitmap.data();
-  for (int top = 0, bottom = height() - 1; top < bottom; ++top, --bottom) {
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
     uint8_t* a = data.data() + static_cast<size_t>(top) * row;
     uint8_t* b = data.data() + static_cast<size_t>(bottom) * row;
     std::memcpy(swap.data(), a, row);
@@ -63,6 +64,19 @@ Bitmap RenderTarget::readPixels() const {
     std::memcpy(b, swap.data(), row);
   }
   return bitmap;
+}
+
+}  // namespace
+
+Bitmap RenderTarget::readPixels() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
+  return readBoundPixels(width(), height());
+}
+
+Bitmap RenderTarget::readWindowPixels(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return readBoundPixels(width, height);
 }
 
 void RenderTarget::bindWindow(int width, int height) {

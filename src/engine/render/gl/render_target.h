@@ -24,6 +24,9 @@ class RenderTarget {
 
   // The window's framebuffer, with the viewport set to its size.
   static void bindWindow(int width, int height);
+  // What was drawn into the window's back buffer this frame (before it is
+  // presented), top row first.
+  static Bitmap readWindowPixels(int width, int height);
 
  private:
   Texture color_;

@@ -4,9 +4,10 @@
 
 #include "engine/data/vfs/game_profile.h"
 
-namespace veldrun::app::testing {
+namespace veldrun::testing {
 
 namespace fs = std::filesystem;
+using namespace app;
 
 ContentStorage& ContentStorage::withEdition(const std::string& profileId) {
   for (const std::string& file : gameProfile(profileId).requiredFiles) std::ofstream(dir_ / file) << "";
@@ -28,4 +29,4 @@ std::vector<ContentLibraryItem> ContentStorage::library() const {
   return listContentLibrary(&root);
 }
 
-}  // namespace veldrun::app::testing
+}  // namespace veldrun::testing

@@ -9,7 +9,9 @@
 #include "engine/storage/real_file_system_dir.h"
 #include "support/test_paths.h"
 
-namespace veldrun::app::testing {
+namespace veldrun::testing {
+
+using app::ContentLibraryItem;
 
 class ContentStorage {
  public:
@@ -24,7 +26,7 @@ class ContentStorage {
   std::vector<ContentLibraryItem> library() const;
 
  private:
-  veldrun::testing::TempDir dir_;
+  TempDir dir_;
 };
 
-}  // namespace veldrun::app::testing
+}  // namespace veldrun::testing

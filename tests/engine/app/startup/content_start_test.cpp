@@ -10,9 +10,9 @@
 #include "common/worker_pool.h"
 #include "demo/generator.h"
 #include "engine/app/startup/content_start.h"
+#include "engine/app/startup/lost_import_file.h"
 #include "engine/storage/engine_storage.h"
 #include "shell/command_dispatcher.h"
-#include "shell/game_import/game_manifest.h"
 #include "shell/startup_housekeeping.h"
 #include "support/test_paths.h"
 
@@ -97,19 +97,7 @@ class MissingGameFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ContentStart::run(appData_, WorkerPool::shared());
-    loseRa2Mix();
-  }
-
-  // The import loses ra2.mix, so the next seeding removes it from storage too.
-  void loseRa2Mix() {
-    const fs::path root = appData_.gameResourceRoot();
-    std::ifstream in(root / shell::kManifestFileName);
-    std::optional<shell::GameManifest> manifest =
-        shell::parseManifest(std::string(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_TRUE(manifest);
-    std::erase_if(manifest->files, [](const shell::ManifestEntry& file) { return file.path == "ra2.mix"; });
-    std::ofstream(root / shell::kManifestFileName) << shell::serializeManifest(*manifest);
-    fs::remove(root / "ra2.mix");
+    testing::loseImportedFile(appData_, "ra2.mix");
   }
 
   std::string abortedWith(StartupUi* ui) {
@@ -157,7 +145,7 @@ TEST_F(MissingGameFiles, APickedFolderOrTheDemoContentIsImportedAndPlayed) {
   EXPECT_GT(own->report().seed.written, 0u);
   EXPECT_FALSE(own->maps().getAll().empty());
 
-  loseRa2Mix();
+  testing::loseImportedFile(appData_, "ra2.mix");
   ScriptedUi demo({GameResChoice::UseDemoContent});
   const std::unique_ptr<ContentStart> played =
       ContentStart::run(appData_, WorkerPool::shared(), {.content = {}, .ui = &demo});

@@ -5,6 +5,7 @@
 #include "engine/data/mix/mix_file.h"
 #include "engine/data/mix/mix_hash.h"
 #include "engine/data/mix/mix_writer.h"
+#include "engine/data/vfs/lazy_resource_collection.h"
 #include "engine/data/vfs/mem_archive.h"
 #include "engine/data/vfs/virtual_file_system.h"
 
@@ -108,6 +109,13 @@ TEST(VirtualFileSystem, ADamagedMemberIsSkippedWithAWarning) {
   EXPECT_FALSE(vfs.findFile("art.ini"));
   EXPECT_THROW(vfs.openFile("art.ini"), FileNotFoundError);
   EXPECT_EQ(read(vfs, "ui.ini"), "intact");
+  // A decoded-resource cache finds nothing for the damaged member and the lower copy for the other.
+  LazyResourceCollection<std::string> texts(
+      [](VirtualFile& file) { return std::make_shared<const std::string>(file.readAsString()); });
+  texts.bind(&vfs);
+  EXPECT_EQ(texts.get("art.ini"), nullptr);
+  ASSERT_NE(texts.get("rules.ini"), nullptr);
+  EXPECT_EQ(*texts.get("rules.ini"), "base");
 }
 
 TEST(VirtualFileSystem, DescriptorDefaults) {
