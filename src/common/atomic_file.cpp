@@ -18,8 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // "preferences.json" -> ".preferences.json.writing-"; mkstemp adds six characters.
+// Built piece by piece: GCC 12 at -O3 misreads "." + string + "..." as an overlapping copy.
 std::string temporaryPrefix(const fs::path& path) {
-  return "." + path.filename().string() + ".writing-";
+  std::string prefix = ".";
+  prefix += path.filename().string();
+  prefix += ".writing-";
+  return prefix;
 }
 
 [[noreturn]] void fail(const fs::path& path, int err) {

@@ -15,6 +15,9 @@ void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerMatchVerbs(VerbRegistry& verbs);
+void registerStateVerbs(VerbRegistry& verbs);
+void registerViewVerb(VerbRegistry& verbs);
 void registerAudioVerbs(VerbRegistry& verbs);
 void registerModsVerbs(VerbRegistry& verbs);
 void registerPendingVerbs(VerbRegistry& verbs);
@@ -22,7 +25,8 @@ void registerPendingVerbs(VerbRegistry& verbs);
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
     &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
-    &registerAudioVerbs, &registerModsVerbs,  &registerPendingVerbs,
+    &registerMatchVerbs, &registerStateVerbs, &registerAudioVerbs, &registerModsVerbs, &registerViewVerb,
+    &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "common/log.h"
 
@@ -49,9 +50,16 @@ MapCells::MapCells(const MapContents& map, const TileSets* tiles, const TileSets
     maxHeight_ = std::max(maxHeight_, record.z);
     cells_.push_back(cell);
   }
-  for (int tileNum : substituted) {
-    substitutedTiles_.push_back(tileNum);
-    if (tiles) log::warn("MapTileLayer", "Tile {} is not in the theater; drawn as clear ground", tileNum);
+  substitutedTiles_.assign(substituted.begin(), substituted.end());
+  if (tiles && !substitutedTiles_.empty()) {
+    // One line for all of them: a map of another content can lack hundreds.
+    constexpr size_t kNamed = 12;
+    std::string names;
+    for (size_t i = 0; i < std::min(kNamed, substitutedTiles_.size()); ++i)
+      names += (i ? ", " : "") + std::to_string(substitutedTiles_[i]);
+    if (substitutedTiles_.size() > kNamed) names += ", ...";
+    log::warn("MapTileLayer", "{} tile number{} not in the theater ({}); drawn as clear ground",
+              substitutedTiles_.size(), substitutedTiles_.size() == 1 ? " is" : "s are", names);
   }
   if (!tiles && !cells_.empty())
     log::warn("MapTileLayer", "The map's theater is not loaded; drawn as clear ground");

@@ -64,11 +64,14 @@ void MapRenderable::update() {
 void MapRenderable::draw(gl::Device& device, const MapCamera& camera) {
   if (!material_) material_.emplace();
   const glm::mat4 transform = camera.transform();
-  tiles_.draw(device, *material_, transform, palettes_.get(*theater_.isoPalette));
+  const RowRange rows = visibleRows(camera);
+  const uint64_t before = device.stats().drawCalls;
+  tiles_.draw(device, *material_, transform, palettes_.get(*theater_.isoPalette), rows);
+  groundDrawCalls_ = device.stats().drawCalls - before;
   for (std::optional<MapSpriteLayer>* layer : {&overlays_, &smudges_, &terrain_}) {
-    if (*layer) (*layer)->draw(device, *material_, transform, palettes_);
+    if (*layer) (*layer)->draw(device, *material_, transform, palettes_, rows);
   }
-  if (shroudLayer_) shroudLayer_->draw(device, *material_, transform, palettes_.get(shroudPalette_));
+  if (shroudLayer_) shroudLayer_->draw(device, *material_, transform, palettes_.get(shroudPalette_), rows);
 }
 
 }  // namespace veldrun::render

@@ -48,6 +48,8 @@ class MapRenderable {
   void update();
   // Draws every layer into the bound target through the camera.
   void draw(gl::Device& device, const MapCamera& camera);
+  // How many draw calls the ground took in the last draw.
+  uint64_t groundDrawCalls() const { return groundDrawCalls_; }
 
  private:
   Lighting& lighting_;
@@ -61,6 +63,7 @@ class MapRenderable {
   Palette shroudPalette_;
   std::optional<gl::PaletteMaterial> material_;
   gl::PaletteTextures palettes_;
+  uint64_t groundDrawCalls_ = 0;
 };
 
 }  // namespace veldrun::render

@@ -53,8 +53,10 @@ MapSpriteLayer::MapSpriteLayer(Style style, const std::vector<MapSprite>& sprite
     const int frame = sprite.frame >= 0 && sprite.frame < found->usableFrames() ? sprite.frame : 0;
     const glm::dvec3 anchor = Coords::tile3dToWorld(sprite.cell.rx + found->foundationWidth,
                                                     sprite.cell.ry + found->foundationHeight, z);
+    const int anchorRow =
+        screenRowOf({sprite.cell.rx + found->foundationWidth, sprite.cell.ry + found->foundationHeight});
     sprites_.push_back(
-        {i, found, sprite.cell, z, frame, static_cast<int>(row - palettes_.begin()), anchor,
+        {i, found, sprite.cell, anchorRow, z, frame, static_cast<int>(row - palettes_.begin()), anchor,
          foundationShift(found->foundationWidth, found->foundationHeight) + found->drawOffset});
   }
   std::vector<const Bitmap*> bitmaps;
@@ -70,7 +72,16 @@ MapSpriteLayer::MapSpriteLayer(Style style, const std::vector<MapSprite>& sprite
     return a.frame < b.frame;
   });
   for (size_t slot = 0; slot < sprites_.size(); ++slot) {
-    slotOfSource_[sprites_[slot].source] = static_cast<int>(slot);
+    const Placed& sprite = sprites_[slot];
+    slotOfSource_[sprite.source] = static_cast<int>(slot);
+    rows_.add(sprite.row);
+    // The canvas is centred on the sprite's place: it reaches half the canvas
+    // (and the height) above and below the anchor's row.
+    const ShpFile& file = *sprite.art->shp;
+    const double top = sprite.offset.y - file.height() / 2.0 - Coords::HEIGHT_LEVEL_PIXELS * sprite.z;
+    const double bottom = sprite.offset.y + file.height() / 2.0 - Coords::HEIGHT_LEVEL_PIXELS * sprite.z;
+    rows_.setReach(static_cast<int>(std::ceil(-top / Coords::HEIGHT_LEVEL_PIXELS)),
+                   static_cast<int>(std::ceil(bottom / Coords::HEIGHT_LEVEL_PIXELS)));
     quads_.push_back(quadOf(sprites_[slot], false));
     shadowQuads_.push_back(quadOf(sprites_[slot], true));
   }
@@ -136,7 +147,7 @@ void MapSpriteLayer::updateLighting(const LightingChange& change) {
 }
 
 void MapSpriteLayer::draw(gl::Device& device, const gl::PaletteMaterial& material, const glm::mat4& transform,
-                          gl::PaletteTextures& palettes) {
+                          gl::PaletteTextures& palettes, const RowRange& rows) {
   if (sprites_.empty()) return;
   if (!mesh_) {
     texture_.emplace(gl::Texture::fromBitmap(atlas_.pixels));
@@ -155,13 +166,14 @@ void MapSpriteLayer::draw(gl::Device& device, const gl::PaletteMaterial& materia
                 .transform = transform,
                 .opacity = 0.5f,
                 .alphaTest = gl::kBatchedSpriteAlphaTest});
-  shadowMesh_->draw(device);
+  const auto [begin, end] = rows_.slotsFor(rows);
+  shadowMesh_->draw(device, begin, end - begin);
   device.apply(style_.state);
   material.use({.indexTexture = &*texture_,
                 .paletteTexture = &palettes.get(palettes_),
                 .transform = transform,
                 .alphaTest = gl::kBatchedSpriteAlphaTest});
-  mesh_->draw(device);
+  mesh_->draw(device, begin, end - begin);
 }
 
 }  // namespace veldrun::render

@@ -17,6 +17,7 @@
 #include "engine/render/lighting/lighting.h"
 #include "engine/render/map/map_cells.h"
 #include "engine/render/map/map_sprite_art.h"
+#include "engine/render/map/screen_rows.h"
 #include "engine/render/sprites/texture_atlas.h"
 
 namespace veldrun::render {
@@ -45,14 +46,16 @@ class MapSpriteLayer {
   // Ignored when the frame is not below the sprite's frame count.
   void setObjectFrame(size_t sprite, int frame);
   void updateLighting(const LightingChange& change);
+  // The sprites that may show on `rows`: their shadows, then them.
   void draw(gl::Device& device, const gl::PaletteMaterial& material, const glm::mat4& transform,
-            gl::PaletteTextures& palettes);
+            gl::PaletteTextures& palettes, const RowRange& rows);
 
  private:
   struct Placed {
     size_t source;  // index in the given list
     const MapSpriteArt* art;
     MapPoint cell;
+    int row;  // of the anchor
     int z;
     int frame;
     int paletteRow;
@@ -71,6 +74,7 @@ class MapSpriteLayer {
   std::vector<Placed> sprites_;  // sorted back to front; the slot is the position
   std::vector<int> slotOfSource_;
   std::vector<gl::SpriteQuad> quads_, shadowQuads_;
+  RowIndex rows_;
   std::optional<gl::Texture> texture_;
   std::optional<gl::QuadMesh> mesh_, shadowMesh_;
   Palette black_;

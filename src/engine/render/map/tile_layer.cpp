@@ -61,9 +61,14 @@ TileLayer::TileLayer(const MapCells& cells, const Lighting& lighting, int maxTex
 
   quads_.resize(all.size());
   for (size_t i = 0; i < all.size(); ++i) {
-    if (!cellPicture[i]) continue;  // an empty quad draws nothing
     const MapCell& cell = all[i];
+    rows_.add(screenRowOf({cell.tile.rx, cell.tile.ry}));
+    if (!cellPicture[i]) continue;  // an empty quad draws nothing
     const TmpCellBitmap& picture = pictures[*cellPicture[i]].picture;
+    // Raised cells and extra images show above the cell's row, extra images may hang below it.
+    const int rowPixels = static_cast<int>(Coords::HEIGHT_LEVEL_PIXELS);
+    rows_.setReach(cell.tile.z + (picture.dy + rowPixels - 1) / rowPixels,
+                   (picture.bitmap.height() - picture.dy + rowPixels - 1) / rowPixels - cell.tile.z);
     const AtlasRect& rect = atlas_.rects[*cellPicture[i]];
     // The diamond's top-left lies half a cell left of the cell's top corner;
     // the extra image hangs above or left of it by (dx, dy).
@@ -97,7 +102,7 @@ void TileLayer::updateLighting(const LightingChange& change) {
 }
 
 void TileLayer::draw(gl::Device& device, const gl::PaletteMaterial& material, const glm::mat4& transform,
-                     const gl::Texture& isoPalette) {
+                     const gl::Texture& isoPalette, const RowRange& rows) {
   if (!mesh_) {
     texture_.emplace(gl::Texture::fromBitmap(atlas_.pixels));
     mesh_.emplace(quads_.size(), gl::BufferUsage::Static);
@@ -109,7 +114,8 @@ void TileLayer::draw(gl::Device& device, const gl::PaletteMaterial& material, co
                 .paletteTexture = &isoPalette,
                 .transform = transform,
                 .alphaTest = gl::kSpriteAlphaTest});
-  mesh_->draw(device);
+  const auto [begin, end] = rows_.slotsFor(rows);
+  mesh_->draw(device, begin, end - begin);
 }
 
 }  // namespace veldrun::render

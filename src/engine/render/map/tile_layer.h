@@ -13,6 +13,7 @@
 #include "engine/render/gl/quad_mesh.h"
 #include "engine/render/lighting/lighting.h"
 #include "engine/render/map/map_cells.h"
+#include "engine/render/map/screen_rows.h"
 #include "engine/render/sprites/texture_atlas.h"
 
 namespace veldrun::render {
@@ -27,9 +28,10 @@ class TileLayer {
   const TextureAtlas& atlas() const { return atlas_; }
   // Rewrites the light of the given cells (every cell when `change.everything`).
   void updateLighting(const LightingChange& change);
-  // One draw: the atlas through the iso palette, alpha test 0.5, no depth.
+  // One draw of the cells that may show on `rows`: the atlas through the
+  // iso palette, alpha test 0.5, no depth.
   void draw(gl::Device& device, const gl::PaletteMaterial& material, const glm::mat4& transform,
-            const gl::Texture& isoPalette);
+            const gl::Texture& isoPalette, const RowRange& rows);
 
  private:
   std::array<float, 4> lightOf(const MapCell& cell) const;
@@ -39,6 +41,7 @@ class TileLayer {
   size_t pictureCount_ = 0;
   TextureAtlas atlas_;
   std::vector<gl::SpriteQuad> quads_;  // one per cell, in the cells' order
+  RowIndex rows_;
   std::optional<gl::Texture> texture_;
   std::optional<gl::QuadMesh> mesh_;
 };

@@ -77,6 +77,7 @@ void Minimap::redraw() {
     }
   }
   dirty_ = false;
+  ++pictureRevision_;
   if (shroud_) seenRevision_ = shroud_->revision();
 }
 

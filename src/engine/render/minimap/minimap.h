@@ -26,6 +26,8 @@ class Minimap {
   int height() const { return height_; }
   // The picture (RGBA), drawn again when the shroud changed or a redraw was forced.
   const Bitmap& picture();
+  // Grows with every redraw of the picture, so that its texture is uploaded only then.
+  uint64_t pictureRevision() const { return pictureRevision_; }
   void forceRerender() { dirty_ = true; }
 
   // Minimap pixel ↔ screen point (the art's grid).
@@ -48,6 +50,7 @@ class Minimap {
   int height_ = 1;
   Bitmap picture_;
   bool dirty_ = true;
+  uint64_t pictureRevision_ = 0;
   uint64_t seenRevision_ = 0;
 };
 

@@ -76,22 +76,34 @@ ShroudLayer::ShroudLayer(const MapCells& cells, const ShroudView& shroud, const 
   // Only shroud cells over the map: the ground cell under it, or a raised
   // cell further down-right that is drawn over it.
   const int padding = shroud.padding();
-  slotOf_.assign(static_cast<size_t>(shroud.width()) * shroud.height(), -1);
   for (int sy = 0; sy < shroud.height(); ++sy) {
     for (int sx = 0; sx < shroud.width(); ++sx) {
       const MapPoint ground = shroud.toMapCell(sx, sy);
       bool overMap = false;
       for (int k = 0; k <= padding && !overMap; ++k)
         overMap = cells.at(ground.rx + k, ground.ry + k) != nullptr;
-      if (!overMap) continue;
-      slotOf_[static_cast<size_t>(sy) * shroud.width() + sx] = static_cast<int>(slots_.size());
-      slots_.push_back({sx, sy, -1});
-      const BillboardRect rect{-kCellWidth / 2.0, 0, kCellWidth, kCellHeight};
-      quads_.push_back(billboardQuad(Coords::tile3dToWorld(ground.rx, ground.ry, 0), rect, frameUvs_[0]));
+      if (overMap) slots_.push_back({sx, sy, -1});
     }
   }
+  // By screen row, so that a view's rows are one range of slots.
+  std::stable_sort(slots_.begin(), slots_.end(),
+                   [](const Slot& a, const Slot& b) { return a.sx + a.sy < b.sx + b.sy; });
+  slotOf_.assign(static_cast<size_t>(shroud.width()) * shroud.height(), -1);
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    const Slot& cell = slots_[slot];
+    slotOf_[static_cast<size_t>(cell.sy) * shroud.width() + cell.sx] = static_cast<int>(slot);
+    rows_.add(screenRowOf(shroud.toMapCell(cell.sx, cell.sy)));
+    quads_.push_back(cellQuad(cell));
+  }
+  rows_.setReach(0, 2);
   for (size_t slot = 0; slot < slots_.size(); ++slot) reframe(slot);
   seenRevision_ = shroud.revision();
+}
+
+gl::SpriteQuad ShroudLayer::cellQuad(const Slot& slot) const {
+  const MapPoint ground = shroud_.toMapCell(slot.sx, slot.sy);
+  const BillboardRect rect{-kCellWidth / 2.0, 0, kCellWidth, kCellHeight};
+  return billboardQuad(Coords::tile3dToWorld(ground.rx, ground.ry, 0), rect, frameUvs_[kShroudSolidFrame]);
 }
 
 int ShroudLayer::frameAt(int sx, int sy) const {
@@ -104,8 +116,17 @@ void ShroudLayer::reframe(size_t slot) {
   Slot& s = slots_[slot];
   const int frame = shroudCellFrame(shroud_, s.sx, s.sy);
   if (frame == s.frame) return;
+  const bool wasClear = s.frame == 0;
   s.frame = frame;
-  setQuadUv(mesh_ ? mesh_->edit(slot) : quads_[slot], frameUvs_[static_cast<size_t>(frame)]);
+  gl::SpriteQuad& quad = mesh_ ? mesh_->edit(slot) : quads_[slot];
+  // A clear frame draws nothing: its quad collapses to a point, which the
+  // rasteriser drops at once; it unfolds again when the cell darkens.
+  if (frame == 0) {
+    for (gl::SpriteVertex& v : quad) v.x = quad[0].x, v.y = quad[0].y, v.z = quad[0].z;
+  } else if (wasClear) {
+    quad = cellQuad(s);
+  }
+  setQuadUv(quad, frameUvs_[static_cast<size_t>(frame)]);
 }
 
 void ShroudLayer::update() {
@@ -115,7 +136,7 @@ void ShroudLayer::update() {
 }
 
 void ShroudLayer::draw(gl::Device& device, const gl::PaletteMaterial& material, const glm::mat4& transform,
-                       const gl::Texture& shroudPalette) {
+                       const gl::Texture& shroudPalette, const RowRange& rows) {
   update();
   if (!mesh_) {
     texture_.emplace(gl::Texture::fromBitmap(atlas_.pixels));
@@ -128,7 +149,8 @@ void ShroudLayer::draw(gl::Device& device, const gl::PaletteMaterial& material, 
                 .paletteTexture = &shroudPalette,
                 .transform = transform,
                 .alphaTest = 0.01f});
-  mesh_->draw(device);
+  const auto [begin, end] = rows_.slotsFor(rows);
+  mesh_->draw(device, begin, end - begin);
 }
 
 }  // namespace veldrun::render

@@ -15,6 +15,7 @@
 #include "engine/render/gl/materials.h"
 #include "engine/render/gl/quad_mesh.h"
 #include "engine/render/map/map_cells.h"
+#include "engine/render/map/screen_rows.h"
 #include "engine/render/shroud/shroud_view.h"
 #include "engine/render/sprites/texture_atlas.h"
 
@@ -36,11 +37,14 @@ class ShroudLayer {
   int frameAt(int sx, int sy) const;
   // Re-frames every cell when the shroud changed since the last look.
   void update();
+  // One draw of the cells on `rows` (multiplying is the same in any order).
   void draw(gl::Device& device, const gl::PaletteMaterial& material, const glm::mat4& transform,
-            const gl::Texture& shroudPalette);
+            const gl::Texture& shroudPalette, const RowRange& rows);
 
  private:
   void reframe(size_t slot);
+  struct Slot;
+  gl::SpriteQuad cellQuad(const Slot& slot) const;
 
   const ShroudView& shroud_;
   TextureAtlas atlas_;
@@ -52,6 +56,7 @@ class ShroudLayer {
   std::vector<Slot> slots_;
   std::vector<int> slotOf_;  // by shroud cell, −1 for cells over nothing
   std::vector<gl::SpriteQuad> quads_;
+  RowIndex rows_;
   uint64_t seenRevision_ = 0;
   std::optional<gl::Texture> texture_;
   std::optional<gl::QuadMesh> mesh_;

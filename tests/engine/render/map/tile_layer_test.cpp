@@ -114,7 +114,7 @@ TEST_F(TileLayerTest, ATileTheTheaterLacksIsClearGroundAtItsHeight) {
   const Bitmap out = draw(fixture, camera, {tile.rx, tile.ry});
   const glm::dvec2 top = camera.screenToCanvas(camera.iso().tile3dToScreen(tile.rx, tile.ry, 2));
   EXPECT_EQ(indexAt(out, static_cast<int>(top.x), static_cast<int>(top.y) + 15), TerrainFixture::kClearIndex);
-  EXPECT_TRUE(logs.contains("Tile 999 is not in the theater"));
+  EXPECT_TRUE(logs.contains("1 tile number is not in the theater (999)"));
   EXPECT_EQ(logs.count(LogLevel::Warn), 1u);
 }
 
