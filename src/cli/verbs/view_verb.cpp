@@ -16,11 +16,9 @@
 #include "common/error.h"
 #include "common/text.h"
 #include "common/worker_pool.h"
+#include "engine/app/screens/map_scene_content.h"
 #include "engine/app/startup/content_start.h"
 #include "engine/data/formats/png_writer.h"
-#include "engine/data/map_list/map_file_loader.h"
-#include "engine/data/map_list/vfs_map_content_source.h"
-#include "engine/data/theater/art_resources.h"
 #include "engine/render/gl/device.h"
 #include "engine/render/gl/render_target.h"
 #include "engine/render/view/map_scene.h"
@@ -65,7 +63,7 @@ std::pair<int, int> parsePair(const std::string& text, char separator, const cha
   return {static_cast<int>(*a), static_cast<int>(*b)};
 }
 
-// The content, the map's rules and art, and the scene, in the order they must outlive each other.
+// The content and the map's scene, in the order they must outlive each other.
 class ViewSession {
  public:
   ViewSession(const GlobalOptions& global, const ViewOptions& options, const render::MapSceneOptions& scene) {
@@ -73,42 +71,33 @@ class ViewSession {
     lock_ = std::make_unique<shell::AppDataLock>(shell::runStartupHousekeeping(appData));
     content_ =
         app::ContentStart::run(appData, WorkerPool::shared(), {.content = {global.content, global.mod}});
-    map_ = std::make_unique<MapFile>(loadMap(options.map));
-    rules::MatchSetup setup;
-    setup.map = map_.get();
-    setup.mapName = mapName_;
-    match_ = content_->rules().prepareMatch(content_->source(), setup);
-    art_ = std::make_unique<ArtResources>(content_->engine());
-    scene_ = std::make_unique<render::MapScene>(*map_, *art_, *match_.rules, *match_.art, scene);
+    std::string mapName;
+    MapFile map = loadMap(options.map, mapName);
+    scene_ = std::make_unique<app::MapSceneContent>(*content_, std::move(map), std::move(mapName), scene);
   }
 
-  render::MapScene& scene() { return *scene_; }
-  const std::string& mapName() const { return mapName_; }
+  render::MapScene& scene() { return scene_->scene(); }
+  const std::string& mapName() const { return scene_->mapName(); }
 
  private:
   // A map of the list by file name or title, else a map file on disk.
-  MapFile loadMap(const std::string& name) {
+  MapFile loadMap(const std::string& name, std::string& mapName) {
     for (const MapManifest& manifest : content_->maps().getAll()) {
       if (text::equalsIgnoreCase(manifest.fileName, name) ||
           text::equalsIgnoreCase(content_->strings().get(manifest.uiName), name)) {
-        mapName_ = manifest.fileName;
-        VfsMapContentSource source(content_->engine().vfs(), content_->engine().profile());
-        return MapFileLoader(source).load(manifest.fileName);
+        mapName = manifest.fileName;
+        return app::loadListedMap(*content_, manifest.fileName);
       }
     }
     if (!std::filesystem::is_regular_file(name))
       throw ViewUsageError("No map \"" + name + "\" in the map list, and no such file");
-    mapName_ = std::filesystem::path(name).filename().string();
-    return MapFile::fromVirtualFile(VirtualFile::fromRealFile(name, mapName_));
+    mapName = std::filesystem::path(name).filename().string();
+    return MapFile::fromVirtualFile(VirtualFile::fromRealFile(name, mapName));
   }
 
   std::unique_ptr<shell::AppDataLock> lock_;
   std::unique_ptr<app::ContentStart> content_;
-  std::string mapName_;
-  std::unique_ptr<MapFile> map_;
-  rules::MatchContent match_;
-  std::unique_ptr<ArtResources> art_;
-  std::unique_ptr<render::MapScene> scene_;
+  std::unique_ptr<app::MapSceneContent> scene_;
 };
 
 // The GL context is made before the session and ends after it, so that the

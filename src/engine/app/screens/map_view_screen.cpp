@@ -15,6 +15,8 @@ class MapViewArea final : public gui::Widget {
     text_ = view.kind() + ": " + fileName;
   }
   std::string text() const override { return text_; }
+  bool takesPointer() const override { return true; }
+  bool onWheel(float steps) override { return view_.onWheel(steps); }
 
  protected:
   void drawSelf(gui::DrawContext& context) const override { view_.draw(context, rect()); }
@@ -51,7 +53,7 @@ std::unique_ptr<gui::Widget> MapViewScreen::build(gui::Size logical) {
 }
 
 bool MapViewScreen::onKey(const gui::KeyPress& key) {
-  if (key.key != "Escape") return false;
+  if (key.key != "Escape") return view_->onKey(key);
   back_();
   return true;
 }

@@ -1,9 +1,7 @@
-// The map viewer screen: a map shown whole under a bar with its title and a
-// way back (the Back button or Escape).
-//
-// HOOK: the map renderer's viewer is to plug in as a MapView. Until it has
-// landed, MapPreviewView stands in: it shows the map file's own preview
-// picture of its terrain, scaled to fit.
+// The map viewer screen: a map under a bar with its title and a way back
+// (the Back button or Escape). What shows the map is a MapView: the map
+// renderer's scene, or, for a map the renderer cannot draw (no theater of
+// the content fits), the map file's own preview picture.
 #pragma once
 
 #include <functional>
@@ -23,9 +21,12 @@ class MapView {
   virtual std::string kind() const = 0;
   virtual void draw(gui::DrawContext& context, const gui::Rect& area) = 0;
   virtual void update(double /*seconds*/) {}
+  // True when the view took it.
+  virtual bool onWheel(float /*steps*/) { return false; }
+  virtual bool onKey(const gui::KeyPress& /*key*/) { return false; }
 };
 
-// The stand-in: the map's preview picture (or a note that it has none).
+// The map's preview picture (or a note that it has none).
 class MapPreviewView final : public MapView {
  public:
   MapPreviewView(std::shared_ptr<const render::gl::Texture> preview, std::string noPreviewText)

@@ -6,6 +6,7 @@
 #include "common/version.h"
 #include "engine/app/screens/map_list_screen.h"
 #include "engine/app/screens/map_view_screen.h"
+#include "engine/app/screens/scene_map_view.h"
 #include "engine/data/formats/map/map_preview.h"
 #include "engine/data/map_list/map_file_loader.h"
 #include "engine/data/map_list/vfs_map_content_source.h"
@@ -48,6 +49,31 @@ std::optional<Bitmap> mapPreview(ContentStart& content, const std::string& fileN
   }
 }
 
+// The viewer shows the whole map, not what a player's start reveals.
+render::MapSceneOptions viewerOptions() {
+  render::MapSceneOptions options;
+  options.reveal = true;
+  return options;
+}
+
+// The renderer's scene of the map, or its preview picture when the
+// renderer cannot draw it.
+std::unique_ptr<MapView> mapView(ContentStart& content, const std::string& file, render::gl::Device& device) {
+  try {
+    return std::make_unique<SceneMapView>(
+        std::make_unique<MapSceneContent>(content, loadListedMap(content, file), file, viewerOptions()),
+        device);
+  } catch (const std::exception& e) {
+    log::warn("Gui", "The map {} cannot be drawn ({}); its preview stands in.", file, e.what());
+  }
+  std::optional<Bitmap> picture = mapPreview(content, file);
+  std::shared_ptr<const render::gl::Texture> preview =
+      picture ? std::make_shared<render::gl::Texture>(
+                    render::gl::Texture::fromBitmap(*picture, render::gl::TextureFilter::Linear))
+              : nullptr;
+  return std::make_unique<MapPreviewView>(std::move(preview), content.strings().get("GUI:NoPreview"));
+}
+
 std::string contentName(ContentStart& content) {
   std::string name(content.engine().profile().displayName);
   if (content.selection().modId) name += " \u00B7 " + *content.selection().modId;
@@ -56,7 +82,7 @@ std::string contentName(ContentStart& content) {
 
 }  // namespace
 
-void registerRoutes(gui::Router& router, gui::UiRoot& ui, ContentStart& content) {
+void registerRoutes(gui::Router& router, gui::UiRoot& ui, ContentStart& content, render::gl::Device& device) {
   router.add("/", [&ui, &content, &router](const gui::Route&) {
     const Strings& strings = content.strings();
     ui.setScreen(std::make_unique<MapListScreen>(
@@ -67,7 +93,7 @@ void registerRoutes(gui::Router& router, gui::UiRoot& ui, ContentStart& content)
         mapEntries(content), [&content](const std::string& file) { return mapPreview(content, file); },
         [&router](const std::string& file) { router.go("/map/" + file); }));
   });
-  router.add("/map", [&ui, &content, &router](const gui::Route& route) {
+  router.add("/map", [&ui, &content, &router, &device](const gui::Route& route) {
     std::string file;
     for (const std::string& segment : route.segments) file += (file.empty() ? "" : "/") + segment;
     const MapManifest* map = content.maps().getByName(file);
@@ -76,16 +102,10 @@ void registerRoutes(gui::Router& router, gui::UiRoot& ui, ContentStart& content)
       ui.toasts().show(content.strings().get("GUI:NoMaps"));
       return;
     }
-    std::optional<Bitmap> picture = mapPreview(content, file);
-    std::shared_ptr<const render::gl::Texture> preview =
-        picture ? std::make_shared<render::gl::Texture>(
-                      render::gl::Texture::fromBitmap(*picture, render::gl::TextureFilter::Linear))
-                : nullptr;
     const Strings& strings = content.strings();
-    ui.setScreen(std::make_unique<MapViewScreen>(
-        file, map->getFullMapTitle(strings), strings.get("GUI:Back"),
-        std::make_unique<MapPreviewView>(std::move(preview), strings.get("GUI:NoPreview")),
-        [&router] { router.go("/"); }));
+    ui.setScreen(std::make_unique<MapViewScreen>(file, map->getFullMapTitle(strings), strings.get("GUI:Back"),
+                                                 mapView(content, file, device),
+                                                 [&router] { router.go("/"); }));
   });
 }
 

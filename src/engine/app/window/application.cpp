@@ -111,7 +111,7 @@ class Session {
     gui::UiRoot ui(frames_.computeViewport(),
                    std::make_unique<gui::Cursor>(gui::loadCursorArt(content->engine().vfs())));
     gui::Router router;
-    registerRoutes(router, ui, *content);
+    registerRoutes(router, ui, *content, frames_.device());
     router.go("/");
     frames_.show(&ui);
     while (frames_.frame()) {

@@ -30,6 +30,7 @@ class WindowFrames {
   gui::Viewport computeViewport() const;
   void setConfiguredViewport(gui::Size size, bool configLoaded);
 
+  render::gl::Device& device() { return *device_; }
   // What frames draw and send input to.
   void show(gui::UiRoot* ui);
 

@@ -6,12 +6,9 @@
 #include <optional>
 
 #include "engine/render/gl/texture.h"
+#include "engine/render/sprites/texture_atlas.h"
 
 namespace veldrun::render {
-
-struct AtlasRect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
 
 class GlyphAtlas {
  public:
