@@ -5,17 +5,17 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
-#include "support/child_process.h"
 #include "shell/game_import/game_manifest.h"
-#include "support/veldrun_process.h"
+#include "support/child_process.h"
 #include "support/file_fixtures.h"
+#include "support/system_call_killer.h"
 #include "support/test_paths.h"
+#include "support/veldrun_process.h"
 
 namespace veldrun {
 namespace {
@@ -116,38 +116,23 @@ TEST_F(ImportCrashTest, KilledAfterAnyLineOfOutput) {
 // With strace the kill lands exactly on a chosen system call: spread over the
 // whole import, and on each rename and removal of the commit.
 TEST_F(ImportCrashTest, KilledAtChosenSystemCalls) {
-  if (testing::runToEnd({"strace", "-o", "/dev/null", "true"}).exitCode != 0) {
-    GTEST_SKIP() << "strace cannot trace here";
-  }
-  fs::path trace = dir_ / "trace.txt";
-  auto traced = [&](int target, const std::vector<std::string>& straceOptions) {
-    std::vector<std::string> argv = {"strace", "-o", trace.string()};
-    argv.insert(argv.end(), straceOptions.begin(), straceOptions.end());
-    for (const std::string& arg : importCommand(target)) argv.push_back(arg);
-    testing::runToEnd(argv);
-  };
+  if (!testing::SystemCallKiller::available()) GTEST_SKIP() << "strace cannot trace here";
+  testing::SystemCallKiller killer(dir_ / "trace.txt");
   // A full traced import tells where the import's own calls begin.
-  traced(1, {});
+  killer.run(importCommand(1));
   committed_ = committedImport();
-  std::vector<std::string> calls;
-  std::ifstream lines(trace);
-  for (std::string line; std::getline(lines, line);) calls.push_back(line);
-  size_t first = 0;
-  while (first < calls.size() && calls[first].find(source(1).string()) == std::string::npos) ++first;
-  ASSERT_LT(first, calls.size());
+  auto [first, count] = killer.callsFrom(source(1).string());
+  ASSERT_LT(first, count);
 
   for (int step = 0; step <= 30; ++step) {
-    size_t when = first + (calls.size() - first) * step / 30;
-    crashAndCheck("system call " + std::to_string(when), [&](int target) {
-      traced(target, {"-e", "inject=all:signal=SIGKILL:when=" + std::to_string(when)});
-    });
+    size_t when = first + (count - first) * step / 30;
+    crashAndCheck("system call " + std::to_string(when),
+                  [&](int target) { killer.run(importCommand(target), "all", when); });
   }
   for (const char* call : {"rename", "unlinkat", "rmdir"}) {
     for (int when = 1; when <= 3; ++when) {
-      crashAndCheck(std::string(call) + " #" + std::to_string(when), [&](int target) {
-        traced(target,
-               {"-e", std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(when)});
-      });
+      crashAndCheck(std::string(call) + " #" + std::to_string(when),
+                    [&](int target) { killer.run(importCommand(target), call, when); });
     }
   }
   EXPECT_EQ(outcomes_, (std::set<std::string>{"new", "old"}));

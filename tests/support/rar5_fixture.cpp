@@ -21,7 +21,8 @@ void put32(std::string& out, uint32_t value) {
 }
 
 uint32_t crcOf(const std::string& bytes) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 // One block: CRC32, then the header size and the header it covers.

@@ -67,8 +67,8 @@ TlsTestServer::TlsTestServer(Handler handler) : handler_(std::move(handler)), tl
   X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
   X509_set_issuer_name(cert, name);
   addExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
   addExtension(cert, NID_key_usage, "critical,keyCertSign,digitalSignature");
@@ -91,7 +91,8 @@ TlsTestServer::TlsTestServer(Handler handler) : handler_(std::move(handler)), tl
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  check(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener_, 8) == 0,
+  check(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 8) == 0,
         "listening");
   socklen_t length = sizeof address;
   ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -150,7 +151,8 @@ void TlsTestServer::answer(int client) {
     requests_.push_back(path);
   }
   TestHttpResponse response = handler_(path);
-  std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + statusText(response.status) + "\r\n";
+  std::string head =
+      "HTTP/1.1 " + std::to_string(response.status) + " " + statusText(response.status) + "\r\n";
   bool lengthGiven = false;
   for (const auto& [name, value] : response.headers) {
     head += name + ": " + value + "\r\n";

@@ -4,12 +4,12 @@
 // mixture; and no work folder of the installer left over.
 #include <signal.h>
 
-#include <fstream>
 #include <random>
 #include <set>
 
 #include "cli/mods/mods_command_fixture.h"
 #include "support/file_fixtures.h"
+#include "support/system_call_killer.h"
 
 namespace veldrun::testing {
 namespace {
@@ -97,41 +97,27 @@ TEST_F(ModsInstallCrashTest, KilledAfterAnyLineOfOutput) {
 // With strace the kill lands exactly on a chosen system call: spread over
 // the whole installation, and on each move, removal and flush of the commit.
 TEST_F(ModsInstallCrashTest, KilledAtChosenSystemCalls) {
-  if (runToEnd({"strace", "-o", "/dev/null", "true"}).exitCode != 0)
-    GTEST_SKIP() << "strace cannot trace here";
-  fs::path trace = dir_ / "trace.txt";
-  auto traced = [&](int target, const std::vector<std::string>& straceOptions) {
-    std::vector<std::string> argv = {"strace", "-o", trace.string()};
-    argv.insert(argv.end(), straceOptions.begin(), straceOptions.end());
-    for (const std::string& arg : installCommand(target)) argv.push_back(arg);
-    runToEnd(argv);
-  };
-  // A first installation, traced in full, tells where the installer's own calls begin.
-  traced(0, {});
+  if (!SystemCallKiller::available()) GTEST_SKIP() << "strace cannot trace here";
+  SystemCallKiller killer(dir_ / "trace.txt");
+  // Two whole installations; the second, traced in full, tells where the installer's own calls begin.
+  killer.run(installCommand(0));
   installed_ = installedVersion();
   ASSERT_EQ(installed_, 0);
-  traced(1, {});
+  killer.run(installCommand(1));
   installed_ = installedVersion();
   ASSERT_EQ(installed_, 1);
-  std::vector<std::string> calls;
-  std::ifstream lines(trace);
-  for (std::string line; std::getline(lines, line);) calls.push_back(line);
-  size_t first = 0;
-  while (first < calls.size() && calls[first].find(source(1).string()) == std::string::npos) ++first;
-  ASSERT_LT(first, calls.size());
+  auto [first, count] = killer.callsFrom(source(1).string());
+  ASSERT_LT(first, count);
 
   for (int step = 0; step <= 16; ++step) {
-    size_t when = first + (calls.size() - first) * step / 16;
-    crashAndCheck("system call " + std::to_string(when), [&](int target) {
-      traced(target, {"-e", "inject=all:signal=SIGKILL:when=" + std::to_string(when)});
-    });
+    size_t when = first + (count - first) * step / 16;
+    crashAndCheck("system call " + std::to_string(when),
+                  [&](int target) { killer.run(installCommand(target), "all", when); });
   }
   for (const char* call : {"renameat2", "renameat", "unlinkat", "fsync"}) {
     for (int when = 1; when <= 2; ++when) {
-      crashAndCheck(std::string(call) + " #" + std::to_string(when), [&](int target) {
-        traced(target,
-               {"-e", std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(when)});
-      });
+      crashAndCheck(std::string(call) + " #" + std::to_string(when),
+                    [&](int target) { killer.run(installCommand(target), call, when); });
     }
   }
   EXPECT_EQ(outcomes_, (std::set<std::string>{"new", "old"}));

@@ -84,8 +84,7 @@ Json installedModJson(const mods::ModMeta& meta) {
 }
 
 int runModsInstall(const GlobalOptions& global, const ModsVerbOptions& options) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     auto progress = progressLines();
     ContentSource source = pickedSource(run.store(), options.paths, progress);
     struct DisposeAlways {
@@ -115,14 +114,11 @@ int runModsInstall(const GlobalOptions& global, const ModsVerbOptions& options) 
         fmt::format("{} \"{}\" as the mod {} ({} profile).\n", summary->replaced ? "Replaced" : "Installed",
                     summary->name, summary->id, summary->runtimeProfile));
     return kExitOk;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 int runModsInstallCatalogue(const GlobalOptions& global, const ModsVerbOptions& options, bool update) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     const mods::ModMeta entry = catalogueEntry(catalogueEntries(options.catalogue), options.id);
     std::optional<std::string> installed = mods::findModFolder(run.storageRoot(), entry.id);
     if (update && !installed) throw ModsUsageError("The mod " + quotedName(entry.id) + " is not installed");
@@ -201,9 +197,7 @@ int runModsInstallCatalogue(const GlobalOptions& global, const ModsVerbOptions& 
                 fmt::format("{} \"{}\" {} as the mod {}.\n", update ? "Updated" : "Installed", meta->name,
                             meta->version.value_or(""), meta->id));
     return kExitOk;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 }  // namespace veldrun::cli

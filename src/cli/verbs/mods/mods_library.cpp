@@ -146,8 +146,7 @@ std::string scanText(const std::string& id, const mods::CompatibilityScan& scan)
 }  // namespace
 
 int runModsList(const GlobalOptions& global, const ModsVerbOptions& options) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     run.store();  // puts back what an interrupted installation left
     std::vector<mods::LocalMod> local = mods::listLocalMods(run.storageRoot());
     std::vector<mods::ModMeta> remote;
@@ -187,14 +186,11 @@ int runModsList(const GlobalOptions& global, const ModsVerbOptions& options) {
     printResult(options.json, {{"selected", optionalText(selected)}, {"content", content}, {"mods", entries}},
                 text);
     return kExitOk;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 int runModsRemove(const GlobalOptions& global, const ModsVerbOptions& options) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     if (text::startsWithIgnoreCase(options.id, "builtin:"))
       throw ModsUsageError("A built-in content cannot be removed");
     std::optional<std::string> folder = mods::findModFolder(run.storageRoot(), options.id);
@@ -214,14 +210,11 @@ int runModsRemove(const GlobalOptions& global, const ModsVerbOptions& options) {
     mods::deleteModFiles(run.store(), *folder);
     printResult(options.json, {{"removed", *folder}}, "Removed the mod " + *folder + ".\n");
     return kExitOk;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 int runModsSelect(const GlobalOptions& global, const ModsVerbOptions& options) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     run.store();
     std::string id = options.id.find(':') == std::string::npos ? "mod:" + options.id : options.id;
     if (!app::isValidContentId(id)) throw ModsUsageError("Not a content id: " + quotedName(options.id));
@@ -248,14 +241,11 @@ int runModsSelect(const GlobalOptions& global, const ModsVerbOptions& options) {
     printResult(options.json, {{"selected", item->id}, {"content", libraryJson(*item)}},
                 fmt::format("Selected {} ({}). It runs from the next start.\n", item->name, item->id));
     return kExitOk;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 int runModsScan(const GlobalOptions& global, const ModsVerbOptions& options) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     std::vector<std::string> folders;
     if (!options.id.empty()) {
       std::optional<std::string> folder = mods::findModFolder(run.storageRoot(), options.id);
@@ -276,14 +266,11 @@ int runModsScan(const GlobalOptions& global, const ModsVerbOptions& options) {
     if (folders.empty()) text = "No mod is installed.\n";
     printResult(options.json, {{"scans", scans}}, text);
     return kExitOk;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 int runModsVerify(const GlobalOptions& global, const ModsVerbOptions& options) {
-  try {
-    ModsRun run(global);
+  return runModsVerb(global, options.json, [&](ModsRun& run) {
     run.store();
     if (!mods::findModFolder(run.storageRoot(), options.id)) {
       throw ModsUsageError("The mod " + quotedName(options.id) + " is not installed");
@@ -301,9 +288,7 @@ int runModsVerify(const GlobalOptions& global, const ModsVerbOptions& options) {
                  {"problems", result.problems}},
                 text);
     return result.ok() ? kExitOk : kExitFailure;
-  } catch (const std::exception& e) {
-    return reportFailure(e, options.json);
-  }
+  });
 }
 
 }  // namespace veldrun::cli

@@ -78,6 +78,8 @@ void printResult(bool json, const Json& value, const std::string& text) {
   }
 }
 
+namespace {
+
 int reportFailure(const std::exception& error, bool json) {
   bool input = dynamic_cast<const mods::ContentRefusedError*>(&error) ||
                dynamic_cast<const GamePathError*>(&error) ||
@@ -88,6 +90,17 @@ int reportFailure(const std::exception& error, bool json) {
     std::cerr << "veldrun: " << error.what() << "\n";
   }
   return input ? kExitUsage : kExitFailure;
+}
+
+}  // namespace
+
+int runModsVerb(const GlobalOptions& global, bool json, const std::function<int(ModsRun& run)>& verb) {
+  try {
+    ModsRun run(global);
+    return verb(run);
+  } catch (const std::exception& e) {
+    return reportFailure(e, json);
+  }
 }
 
 }  // namespace veldrun::cli

@@ -66,7 +66,8 @@ std::function<void(const std::string&)> progressLines();
 // Prints the value (with --json) or the text.
 void printResult(bool json, const Json& value, const std::string& text);
 
-// The exit code of a failure, printed as text or as {"error": ...}.
-int reportFailure(const std::exception& error, bool json);
+// Runs one verb on a fresh ModsRun; a failure is printed as text or as
+// {"error": ...}, and its kind becomes the exit code.
+int runModsVerb(const GlobalOptions& global, bool json, const std::function<int(ModsRun& run)>& verb);
 
 }  // namespace veldrun::cli

@@ -5,18 +5,6 @@
 
 namespace veldrun::mods {
 
-const char* modStatusLabel(ModStatus status) {
-  switch (status) {
-    case ModStatus::NotInstalled:
-      return "GUI:ModStatusNotInstalled";
-    case ModStatus::Installed:
-      return "GUI:ModStatusInstalled";
-    case ModStatus::UpdateAvailable:
-      return "GUI:ModStatusUpdateAvail";
-  }
-  return "GUI:ModStatusNotInstalled";
-}
-
 const char* modStatusName(ModStatus status) {
   switch (status) {
     case ModStatus::NotInstalled:

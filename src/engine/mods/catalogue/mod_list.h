@@ -12,8 +12,6 @@ namespace veldrun::mods {
 
 enum class ModStatus { NotInstalled = 0, Installed = 1, UpdateAvailable = 2 };
 
-// "GUI:ModStatusNotInstalled", "GUI:ModStatusInstalled", "GUI:ModStatusUpdateAvail".
-const char* modStatusLabel(ModStatus status);
 // "not-installed", "installed", "update-available".
 const char* modStatusName(ModStatus status);
 

@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "engine/data/vfs/game_path.h"
+#include "engine/mods/catalogue/mod_meta.h"
 #include "engine/mods/install/work_names.h"
 #include "engine/mods/mods_errors.h"
 
@@ -98,7 +99,8 @@ TargetChoice chooseTargetFolder(const ModsStore& store, const std::optional<std:
                                 const std::optional<std::string>& sourceName) {
   std::vector<std::string> names = existingNames(store);
   if (requestedName) {
-    std::string slug = folderSlug(*requestedName);
+    // A mod id names its folder as it is spelled; anything else by its slug.
+    std::string slug = isValidModId(*requestedName) ? *requestedName : folderSlug(*requestedName);
     std::optional<std::string> existing = existingIgnoringCase(names, slug);
     return {existing.value_or(slug), existing.has_value()};
   }

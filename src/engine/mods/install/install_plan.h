@@ -32,8 +32,9 @@ struct TargetChoice {
   bool replaces = false;  // an entry of that name is in the mods folder
 };
 
-// The folder an installation goes to: the requested name's slug (an existing
-// entry of that name, in any case, is reused as spelled), or the slug of the
+// The folder an installation goes to: the requested name (a mod id as it is
+// spelled, any other text by its slug; an existing entry of that name, in
+// any case, is reused as spelled), or the slug of the
 // source's name made unique with "-2", "-3", ...; except that a folder whose
 // metadata names the same source (by slug) is reused, so installing a source
 // again replaces it. Work entries never count.

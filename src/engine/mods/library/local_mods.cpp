@@ -35,10 +35,7 @@ std::optional<std::string> trimmedText(const nlohmann::json& object, const char*
 bool readContentMetadata(const std::string& text, LocalMod& mod) {
   nlohmann::json metadata = nlohmann::json::parse(text, nullptr, false);
   if (!metadata.is_object()) return false;
-  if (std::optional<std::string> name = trimmedText(metadata, "name")) {
-    mod.meta.name = *name;
-    mod.hasContentMetadata = true;
-  }
+  if (std::optional<std::string> name = trimmedText(metadata, "name")) mod.meta.name = *name;
   mod.meta.version = trimmedText(metadata, "version");
   std::optional<std::string> base = trimmedText(metadata, "baseProfile");
   if (base == "ra2" || base == "yr") mod.meta.baseProfile = base;

@@ -17,9 +17,6 @@ namespace veldrun::mods {
 struct LocalMod {
   ModMeta meta;  // id is the folder name
   bool incomplete = false;
-  // The installer's metadata file parses with a text name: the content
-  // library lists only such mods.
-  bool hasContentMetadata = false;
 };
 
 // The "mods" folder of a storage root.
