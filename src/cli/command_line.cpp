@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/verbs/verbs.h"
 #include "common/log.h"
 #include "common/version.h"
@@ -13,6 +15,15 @@ namespace veldrun::cli {
 int failWith(std::string_view message) {
   std::cerr << "veldrun: " << message << "\n";
   return kExitFailure;
+}
+
+int failWithInput(bool json, std::string_view message) {
+  if (json) {
+    std::cout << nlohmann::json{{"error", std::string(message)}}.dump() << "\n";
+  } else {
+    std::cerr << "veldrun: " << message << "\n";
+  }
+  return kExitUsage;
 }
 
 int runCommandLine(int argc, char** argv) {

@@ -26,5 +26,8 @@ int runCommandLine(int argc, char** argv);
 
 // Prints "veldrun: " and the message on stderr; returns kExitFailure.
 int failWith(std::string_view message);
+// Bad input: prints the message ({"error": "..."} on stdout under --json,
+// else on stderr) and returns kExitUsage.
+int failWithInput(bool json, std::string_view message);
 
 }  // namespace veldrun::cli

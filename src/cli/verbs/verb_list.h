@@ -15,6 +15,8 @@ void registerPrefsVerbs(VerbRegistry& verbs);
 void registerShellVerbs(VerbRegistry& verbs);
 void registerWindowVerb(VerbRegistry& verbs);
 void registerRulesVerbs(VerbRegistry& verbs);
+void registerMatchVerbs(VerbRegistry& verbs);
+void registerStateVerbs(VerbRegistry& verbs);
 void registerViewVerb(VerbRegistry& verbs);
 void registerAudioVerbs(VerbRegistry& verbs);
 void registerModsVerbs(VerbRegistry& verbs);
@@ -23,7 +25,8 @@ void registerPendingVerbs(VerbRegistry& verbs);
 inline constexpr std::array kVerbRegistrations = {
     &registerShellVerbs, &registerWindowVerb, &registerInspectVerbs, &registerMixVerbs,
     &registerRulesVerbs, &registerDemoVerbs,  &registerContentVerbs, &registerPrefsVerbs,
-    &registerAudioVerbs, &registerModsVerbs,  &registerViewVerb,     &registerPendingVerbs,
+    &registerMatchVerbs, &registerStateVerbs, &registerAudioVerbs, &registerModsVerbs, &registerViewVerb,
+    &registerPendingVerbs,
 };
 
 }  // namespace veldrun::cli

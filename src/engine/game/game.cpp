@@ -15,6 +15,7 @@ Game::Game(GameSetup setup)
     : gameId_(std::move(setup.gameId)),
       options_(std::move(setup.options)),
       gameModeType_(setup.gameModeType),
+      campaign_(setup.campaign),
       rules_(std::move(setup.rules)),
       art_(std::move(setup.art)),
       mapFile_(setup.map),
@@ -49,7 +50,7 @@ void Game::addSystem(std::unique_ptr<GameSystem> system) {
 void Game::init() {
   if (status_ != GameStatus::NotStarted) throw Error("The world is made before the match starts");
   placeMapObjects(*this);
-  if (!mapFile_->isCampaign) placeStartingUnits(*this);
+  if (!campaign_) placeStartingUnits(*this);
   for (const auto& player : players_.all()) {
     if (!player->isNeutral && !player->isObserver) player->setCredits(std::max(0.0, options_.credits));
   }

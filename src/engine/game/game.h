@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ namespace veldrun::game {
 
 enum class GameStatus { NotStarted = 0, Started = 1, Ended = 2 };
 
+// Texts the debug command sets, shown by the interface only: not simulation state.
+struct DebugLabels {
+  std::string text;
+  std::map<ObjectId, std::string> objects;
+};
+
 // What a match is built from.
 struct GameSetup {
   std::string gameId = "0";
@@ -38,6 +45,8 @@ struct GameSetup {
   std::unique_ptr<rules::Rules> rules;
   std::unique_ptr<rules::Art> art;
   rules::GameModeType gameModeType = rules::GameModeType::Battle;
+  // A campaign mission plays the map's houses; a skirmish the lobby's players.
+  bool campaign = false;
   const MapFile* map = nullptr;  // must outlive the game
   TileFactsSource* tileFacts = nullptr;
 };
@@ -69,7 +78,9 @@ class Game : private ObjectPositionListener {
   const LobbyOptions& options() const { return options_; }
   const std::string& gameId() const { return gameId_; }
   rules::GameModeType gameModeType() const { return gameModeType_; }
+  bool isCampaign() const { return campaign_; }
   GameDiagnostics& diagnostics() { return diagnostics_; }
+  DebugLabels debugLabels;
 
   // Same owner, or allied owners.
   bool areFriendly(PlayerIndex a, PlayerIndex b) const;
@@ -152,6 +163,7 @@ class Game : private ObjectPositionListener {
   std::string gameId_;
   LobbyOptions options_;
   rules::GameModeType gameModeType_;
+  bool campaign_;
   std::unique_ptr<rules::Rules> rules_;
   std::unique_ptr<rules::Art> art_;
   const MapFile* mapFile_;

@@ -11,6 +11,10 @@
 namespace veldrun {
 namespace {
 
+using game::rotateAround;
+using game::Vec2;
+using game::Vec3;
+
 using dmath::kPi;
 
 TEST(DeterministicMath, SineIsATableLookup) {

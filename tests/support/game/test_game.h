@@ -32,7 +32,7 @@ class TableTileFacts final : public game::TileFactsSource {
   }
 };
 
-struct TestMapSpec {
+struct TestMapLayout {
   int width = 16;
   int height = 16;
   // Waypoints 0, 1, ...: the start positions.
@@ -43,19 +43,19 @@ struct TestMapSpec {
   std::function<void(IniFile&)> edit;
 };
 
-inline std::string buildTestMap(const TestMapSpec& spec) {
+inline std::string buildTestMap(const TestMapLayout& layout) {
   IniFile ini;
   ini.getOrCreateSection("Basic").set("Name", "Test map");
   IniSection& map = ini.getOrCreateSection("Map");
-  map.set("Size", "0,0," + std::to_string(spec.width) + "," + std::to_string(spec.height));
-  map.set("LocalSize", "0,0," + std::to_string(spec.width) + "," + std::to_string(spec.height));
+  map.set("Size", "0,0," + std::to_string(layout.width) + "," + std::to_string(layout.height));
+  map.set("LocalSize", "0,0," + std::to_string(layout.width) + "," + std::to_string(layout.height));
   map.set("Theater", "temperate");
   std::vector<MapTile> tiles;
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < map_grid::columnsFor(spec.width); ++x)
-      tiles.push_back(map_grid::placeTile(x, y, spec.width));
+  for (int y = 0; y < layout.height; ++y) {
+    for (int x = 0; x < map_grid::columnsFor(layout.width); ++x)
+      tiles.push_back(map_grid::placeTile(x, y, layout.width));
   }
-  for (const MapTile& changed : spec.tiles) {
+  for (const MapTile& changed : layout.tiles) {
     for (MapTile& tile : tiles) {
       if (tile.rx == changed.rx && tile.ry == changed.ry) {
         tile.tileNum = changed.tileNum;
@@ -64,11 +64,11 @@ inline std::string buildTestMap(const TestMapSpec& spec) {
     }
   }
   writeTilePack(ini, tiles);
-  writeOverlayPacks(ini, spec.overlays);
+  writeOverlayPacks(ini, layout.overlays);
   IniSection& waypoints = ini.getOrCreateSection("Waypoints");
-  for (size_t i = 0; i < spec.starts.size(); ++i)
-    waypoints.set(std::to_string(i), std::to_string(spec.starts[i].ry * 1000 + spec.starts[i].rx));
-  if (spec.edit) spec.edit(ini);
+  for (size_t i = 0; i < layout.starts.size(); ++i)
+    waypoints.set(std::to_string(i), std::to_string(layout.starts[i].ry * 1000 + layout.starts[i].rx));
+  if (layout.edit) layout.edit(ini);
   return ini.toString();
 }
 
@@ -80,20 +80,20 @@ inline game::LobbyOptions twoPlayerOptions() {
   return options;
 }
 
-struct TestGameSpec {
+struct TestGameSetup {
   game::LobbyOptions options = twoPlayerOptions();
-  TestMapSpec map;
+  TestMapLayout map;
   bool initialise = true;  // and start
   std::function<void(TableTileFacts&)> images;
   std::string extraRules;  // merged like a map's own rules
 };
 
 // Built, not yet initialised (an empty world), with optional extra rules.
-inline TestGameSpec uninitialised(std::string extraRules = {}) {
-  TestGameSpec spec;
-  spec.initialise = false;
-  spec.extraRules = std::move(extraRules);
-  return spec;
+inline TestGameSetup uninitialised(std::string extraRules = {}) {
+  TestGameSetup setup;
+  setup.initialise = false;
+  setup.extraRules = std::move(extraRules);
+  return setup;
 }
 
 struct TestGame {
@@ -107,20 +107,20 @@ struct TestGame {
 };
 
 // A game on the minimal rules.
-inline std::unique_ptr<TestGame> makeTestGame(const TestGameSpec& spec = {}) {
+inline std::unique_ptr<TestGame> makeTestGame(const TestGameSetup& wanted = {}) {
   auto test = std::make_unique<TestGame>();
-  test->content = std::make_unique<MinimalMatch>(spec.extraRules);
-  if (spec.images) spec.images(test->facts);
-  test->map = std::make_unique<MapFile>(buildTestMap(spec.map));
+  test->content = std::make_unique<MinimalMatch>(wanted.extraRules);
+  if (wanted.images) wanted.images(test->facts);
+  test->map = std::make_unique<MapFile>(buildTestMap(wanted.map));
   game::GameSetup setup;
   setup.gameId = "7";
-  setup.options = spec.options;
+  setup.options = wanted.options;
   setup.rules = std::move(test->content->match.rules);
   setup.art = std::move(test->content->match.art);
   setup.map = test->map.get();
   setup.tileFacts = &test->facts;
   test->game = std::make_unique<game::Game>(std::move(setup));
-  if (spec.initialise) {
+  if (wanted.initialise) {
     test->game->init();
     test->game->start();
   }

@@ -1,8 +1,9 @@
 // Plane and space vectors for the simulation, built only on the
-// deterministic maths.
+// deterministic maths. They live in the simulation's namespace: other
+// layers have vectors of their own (the voxel meshes' floats).
 #pragma once
 
-namespace veldrun {
+namespace veldrun::game {
 
 struct Vec2 {
   double x = 0;
@@ -36,4 +37,4 @@ double angleOf(Vec2 v);
 // `point` turned by `angle` radians (counter-clockwise) about `centre`.
 Vec2 rotateAround(Vec2 point, Vec2 centre, double angle);
 
-}  // namespace veldrun
+}  // namespace veldrun::game

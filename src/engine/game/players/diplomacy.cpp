@@ -73,7 +73,7 @@ bool mustAlly(const Game& game) {
 }
 
 void formTeamAlliances(Game& game) {
-  if (!alliesAllowed(game) || game.mapFile().isCampaign) return;
+  if (!alliesAllowed(game) || game.isCampaign()) return;
   std::set<int> teams;
   for (const auto& player : game.players().all()) {
     if (!player->isObserver && !player->isNeutral && player->team >= 0) teams.insert(player->team);

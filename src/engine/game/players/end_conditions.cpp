@@ -32,7 +32,7 @@ bool survives(const Game& game, const Player& player) {
 }  // namespace
 
 void checkEndConditions(Game& game) {
-  if (game.mapFile().isCampaign) return;  // campaigns end through their triggers
+  if (game.isCampaign()) return;  // campaigns end through their triggers
   const StalemateSystem* stalemate = game.findSystem<StalemateSystem>();
   const bool stalemateOver = stalemate && stalemate->hasRunOut();
   for (Player* player : game.players().getCombatants()) {

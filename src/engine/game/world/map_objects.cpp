@@ -125,7 +125,11 @@ class MapObjectPlacer {
     std::map<TileCoords, const MapOverlay*> lowPieces;
     for (const MapOverlay& entry : map_.overlays) {
       if (!game_.rules().hasOverlayId(entry.id)) {
-        warn(fmt::format("Unknown overlay id {} at ({},{}). Skipping.", entry.id, entry.rx, entry.ry));
+        game_.diagnostics().warnOnce(
+            fmt::format("overlay-id:{}", entry.id),
+            fmt::format("Unknown overlay id {} at ({},{}) and wherever else the map has it. "
+                        "Skipping.",
+                        entry.id, entry.rx, entry.ry));
         continue;
       }
       const std::string& name = game_.rules().getOverlayName(entry.id);
@@ -218,7 +222,7 @@ class MapObjectPlacer {
       if (text::equalsIgnoreCase(player->name(), house)) return player.get();
     }
     // Houses of the civilian side stand for the neutral player in a skirmish.
-    if (!map_.isCampaign && game_.rules().countryRules.contains(house)) {
+    if (!game_.isCampaign() && game_.rules().countryRules.contains(house)) {
       const rules::CountryRules& country = *game_.rules().countryRules.find(house)->get();
       if (!country.isMultiplayer()) return game_.players().getCivilian();
     }

@@ -17,12 +17,12 @@ struct MapWorld {
 
 // A world with only the neutral player, from the map sections given.
 MapWorld worldWith(const std::function<void(IniFile&)>& sections, std::string extraRules = {}) {
-  testing::TestGameSpec spec;
-  spec.options.humanPlayers.clear();
-  spec.map.edit = sections;
-  spec.extraRules = std::move(extraRules);
+  testing::TestGameSetup setup;
+  setup.options.humanPlayers.clear();
+  setup.map.edit = sections;
+  setup.extraRules = std::move(extraRules);
   LogCapture log;
-  MapWorld world{testing::makeTestGame(spec), {}};
+  MapWorld world{testing::makeTestGame(setup), {}};
   world.warnings = log.lines(LogLevel::Warn);
   return world;
 }
@@ -99,12 +99,12 @@ TEST(MapObjects, ABuildingListedWithoutHealthStartsAsRubble) {
 }
 
 TEST(MapObjects, OccupantsGiveTilesTheirLandType) {
-  testing::TestGameSpec spec;
-  spec.options.humanPlayers.clear();
-  spec.map.overlays = {{.id = 0, .value = 0, .rx = 12, .ry = 12}};
-  spec.map.tiles = {{.rx = 14, .ry = 12, .tileNum = 7}};
-  spec.images = [](testing::TableTileFacts& facts) { facts.images[7] = {.terrainType = 7}; };
-  auto test = testing::makeTestGame(spec);
+  testing::TestGameSetup setup;
+  setup.options.humanPlayers.clear();
+  setup.map.overlays = {{.id = 0, .value = 0, .rx = 12, .ry = 12}};
+  setup.map.tiles = {{.rx = 14, .ry = 12, .tileNum = 7}};
+  setup.images = [](testing::TableTileFacts& facts) { facts.images[7] = {.terrainType = 7}; };
+  auto test = testing::makeTestGame(setup);
   Game& game = **test;
   EXPECT_EQ(game.map().tiles.get({12, 12})->landType, LandType::Wall);
   EXPECT_EQ(game.map().tiles.get({14, 12})->landType, LandType::Rock);
@@ -114,6 +114,28 @@ TEST(MapObjects, OccupantsGiveTilesTheirLandType) {
   EXPECT_EQ(game.map().tiles.get({14, 12})->landType, LandType::Rock);
   game.unspawnObject(*objectsOn(game, {12, 12})[0]);
   EXPECT_EQ(game.map().tiles.get({12, 12})->landType, LandType::Clear);
+}
+
+TEST(MapObjects, HighBridgePiecesStandOnTheirDeckOrAreSkippedAtTheEdge) {
+  testing::TestGameSetup setup =
+      testing::uninitialised("[OverlayTypes]\n2=BRIDGE1\n[BRIDGE1]\nStrength=100\n");
+  setup.options.humanPlayers.clear();
+  // (9, 8) lies on the map's top edge: the tile behind it is off the map.
+  setup.map.overlays = {{.id = 2, .value = 0, .rx = 12, .ry = 12}, {.id = 2, .value = 0, .rx = 9, .ry = 8}};
+  auto test = testing::makeTestGame(setup);
+  Game& game = **test;
+  game.art().registerDefaultedArt("BRIDGE1", rules::ObjectType::Overlay);
+  LogCapture log;
+  game.init();
+  ASSERT_EQ(objectsOn(game, {12, 11}).size(), 1u);
+  const auto& bridge = static_cast<const Overlay&>(*objectsOn(game, {12, 11})[0]);
+  EXPECT_TRUE(bridge.isHighBridge());
+  EXPECT_EQ(bridge.tileElevation(), 4);
+  for (int ry : {11, 12, 13})
+    EXPECT_EQ(game.map().tiles.get({12, ry})->onBridgeLandType, LandType::Road) << ry;
+  EXPECT_FALSE(game.map().tiles.get({12, 14})->onBridgeLandType);
+  EXPECT_TRUE(objectsOn(game, {9, 8}).empty());
+  EXPECT_TRUE(log.contains("Bridge piece at (9,8) has no tile behind it at the map's edge. Skipping."));
 }
 
 }  // namespace

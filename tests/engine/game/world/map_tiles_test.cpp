@@ -12,14 +12,14 @@ namespace veldrun::game {
 namespace {
 
 using testing::TableTileFacts;
-using testing::TestMapSpec;
+using testing::TestMapLayout;
 
 MapFile testMap(int width, int height, std::vector<MapTile> changed) {
-  TestMapSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.tiles = std::move(changed);
-  return MapFile(testing::buildTestMap(spec));
+  TestMapLayout setup;
+  setup.width = width;
+  setup.height = height;
+  setup.tiles = std::move(changed);
+  return MapFile(testing::buildTestMap(setup));
 }
 
 TEST(MapTiles, LooksTilesUpByMapAndDisplayCoordinates) {

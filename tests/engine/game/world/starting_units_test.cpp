@@ -59,13 +59,13 @@ TEST(StartingUnits, BudgetAndItsLimits) {
       {"no room: the rest is left out", "", 60, 6, {}, 2, true},
   };
   for (const Case& c : cases) {
-    testing::TestGameSpec spec;
-    spec.options.unitCount = c.unitCount;
-    spec.extraRules = c.rules;
-    spec.map.width = spec.map.height = c.mapSide;
-    spec.map.starts = {{c.mapSide / 2 + 2, c.mapSide / 2 + 2}, {c.mapSide / 2 + 4, c.mapSide / 2 + 1}};
+    testing::TestGameSetup setup;
+    setup.options.unitCount = c.unitCount;
+    setup.extraRules = c.rules;
+    setup.map.width = setup.map.height = c.mapSide;
+    setup.map.starts = {{c.mapSide / 2 + 2, c.mapSide / 2 + 2}, {c.mapSide / 2 + 4, c.mapSide / 2 + 1}};
     LogCapture log;
-    auto test = testing::makeTestGame(spec);
+    auto test = testing::makeTestGame(setup);
     const std::vector<std::string> alice = ownedNames(**test, test->game->players().getPlayerAt(0));
     if (!c.alice.empty()) {
       EXPECT_EQ(alice, c.alice) << c.what;
