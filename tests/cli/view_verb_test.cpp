@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/process.h"
@@ -72,6 +73,18 @@ TEST(ViewVerb, ScreenshotsShowTheStartUnderTheShroudAndTheWholeMapRevealed) {
   EXPECT_FALSE(a.black(320, 180)) << "the start position at the centre is explored";
   EXPECT_GT(a.blackShare(), 40) << "most of the view lies under the shroud";
   EXPECT_LT(b.blackShare(), 5) << "revealed, the map fills the view";
+}
+
+TEST(ViewVerb, OpensTheMapInTheWindowAndClosesAfterItsFrames) {
+  const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+  const bool xvfb = testing::runCommand("command -v xvfb-run >/dev/null").exitCode == 0;
+  if (!display && !xvfb) GTEST_SKIP() << "no X display and no xvfb-run";
+  testing::TempDir data;
+  const testing::ProcessResult run = testing::runCommand(
+      fmt::format("{}env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" {} --data-dir '{}' view ridgeway.map "
+                  "--frames 3 2>&1",
+                  display ? "" : "xvfb-run -a ", VELDRUN_EXECUTABLE, data.path().string()));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(ViewVerb, BadInputIsAUsageError) {

@@ -121,6 +121,45 @@ int writeScreenshot(const GlobalOptions& global, const ViewOptions& options,
   return kExitOk;
 }
 
+// The window's events since the last frame: held arrow keys, the pointer,
+// wheel turns, and a click on the minimap that moves the camera there. False
+// once the window is to close (its close button or Escape).
+bool readInput(platform::Window& window, render::MapScene& view, render::MapViewInput& input) {
+  using platform::InputEventKind;
+  for (const platform::InputEvent& event : window.pollEvents()) {
+    switch (event.kind) {
+      case InputEventKind::Quit:
+        return false;
+      case InputEventKind::KeyDown:
+      case InputEventKind::KeyUp: {
+        const bool down = event.kind == InputEventKind::KeyDown;
+        if (event.key == "Escape" && down) return false;
+        if (event.key == "Left") input.left = down;
+        if (event.key == "Right") input.right = down;
+        if (event.key == "Up") input.up = down;
+        if (event.key == "Down") input.down = down;
+        break;
+      }
+      case InputEventKind::MouseMove:
+        input.mouse = glm::dvec2(event.x, event.y);
+        break;
+      case InputEventKind::Wheel:
+        input.wheelSteps += event.y;
+        break;
+      case InputEventKind::MouseDown: {
+        const render::ViewRect at = view.minimapRect();
+        const glm::dvec2 p(event.x - at.x, event.y - at.y);
+        if (p.x >= 0 && p.y >= 0 && p.x < at.width && p.y < at.height)
+          view.camera().setPan(view.camera().panForScreenPoint(view.minimap().toScreen(p)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
 int showInWindow(const GlobalOptions& global, const ViewOptions& options,
                  const render::MapSceneOptions& scene, int width, int height) {
   platform::Window window({.width = width, .height = height});
@@ -128,14 +167,16 @@ int showInWindow(const GlobalOptions& global, const ViewOptions& options,
   render::gl::Device device;
   render::MapScene& view = session.scene();
   auto last = std::chrono::steady_clock::now();
+  render::MapViewInput input;
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-    if (!window.pumpEvents()) break;
+    input.wheelSteps = 0;
+    if (!readInput(window, view, input)) break;
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - last).count();
     last = now;
     const platform::WindowSize drawable = window.drawableSize();
     view.resize(drawable.width, drawable.height);
-    render::MapViewControls::apply(view.camera(), {}, seconds);
+    render::MapViewControls::apply(view.camera(), input, seconds);
     view.update(seconds);
     render::gl::RenderTarget::bindWindow(drawable.width, drawable.height);
     device.clear({0, 0, 0, 1});

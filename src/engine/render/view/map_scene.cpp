@@ -139,11 +139,12 @@ MapScene::MapScene(const MapFile& map, ArtResources& art, const rules::Rules& ru
 
 MapScene::~MapScene() = default;
 
-void MapScene::resize(int width, int height) {
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
+void MapScene::place(const ViewRect& area, int framebufferWidth, int framebufferHeight) {
+  width_ = std::max(1, framebufferWidth);
+  height_ = std::max(1, framebufferHeight);
+  area_ = area;
   const glm::dvec2 pan = camera_->getPan();
-  camera_->setView(0, 0, width_, height_);
+  camera_->setView(area.x, area.y, area.width, area.height);
   camera_->setPan(pan);
 }
 
@@ -154,7 +155,8 @@ void MapScene::update(double seconds) {
 
 ViewRect MapScene::minimapRect() const {
   if (!showMinimap_) return {0, 0, 0, 0};
-  return {width_ - minimap_->width() - kMinimapMargin, kMinimapMargin, minimap_->width(), minimap_->height()};
+  return {area_.x + area_.width - minimap_->width() - kMinimapMargin, area_.y + kMinimapMargin,
+          minimap_->width(), minimap_->height()};
 }
 
 void MapScene::draw(gl::Device& device) {
@@ -164,6 +166,13 @@ void MapScene::draw(gl::Device& device) {
   renderable_->draw(device, *camera_);
   device.setViewport(0, 0, width_, height_);
   if (showMinimap_) drawMinimap(device);
+}
+
+void MapScene::outline(const std::array<float, 4>& rect, const std::array<float, 4>& color) {
+  const auto [x, y, w, h] = rect;
+  for (const std::array<float, 4>& edge :
+       {std::array<float, 4>{x, y, w, 1}, {x, y + h - 1, w, 1}, {x, y, 1, h}, {x + w - 1, y, 1, h}})
+    overlay_->add(gl::rectQuad(edge[0], edge[1], 0, edge[2], edge[3], {}, color));
 }
 
 void MapScene::drawMinimap(gl::Device& device) {
@@ -180,16 +189,14 @@ void MapScene::drawMinimap(gl::Device& device) {
   colors_->use({.texture = &*minimapTexture_, .transform = gl::pixelProjection(width_, height_)});
   overlay_->add(gl::rectQuad(x, y, 0, static_cast<float>(at.width), static_cast<float>(at.height), {}));
   overlay_->flush(device);
-  // The view frame, one pixel wide, in white.
+  // A grey border around it and the view frame in white, one pixel wide.
   colors_->use({.texture = nullptr, .transform = gl::pixelProjection(width_, height_)});
+  outline({x - 1, y - 1, static_cast<float>(at.width) + 2, static_cast<float>(at.height) + 2},
+          {0.5f, 0.5f, 0.5f, 1});
   const ScreenRect frame = minimap_->viewFrame(camera_->visibleScreenRect());
-  const float fx = x + static_cast<float>(frame.x), fy = y + static_cast<float>(frame.y);
-  const float fw = static_cast<float>(frame.width), fh = static_cast<float>(frame.height);
-  for (const std::array<float, 4>& edge : {std::array<float, 4>{fx, fy, fw, 1},
-                                           {fx, fy + fh - 1, fw, 1},
-                                           {fx, fy, 1, fh},
-                                           {fx + fw - 1, fy, 1, fh}})
-    overlay_->add(gl::rectQuad(edge[0], edge[1], 0, edge[2], edge[3], {}));
+  outline({x + static_cast<float>(frame.x), y + static_cast<float>(frame.y), static_cast<float>(frame.width),
+           static_cast<float>(frame.height)},
+          {1, 1, 1, 1});
   overlay_->flush(device);
 }
 

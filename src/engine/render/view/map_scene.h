@@ -45,7 +45,10 @@ class MapScene {
   bool theaterSubstituted() const { return substituted_; }
 
   // The world view covers the whole framebuffer of this size.
-  void resize(int width, int height);
+  void resize(int width, int height) { place({0, 0, width, height}, width, height); }
+  // The world view covers `area` (pixels from the top-left) of a framebuffer
+  // of this size: for showing the map inside a screen of the interface.
+  void place(const ViewRect& area, int framebufferWidth, int framebufferHeight);
   // Advances light effects; once per displayed frame.
   void update(double seconds);
   // Draws the map (and the minimap) into the bound framebuffer.
@@ -55,6 +58,8 @@ class MapScene {
 
  private:
   void drawMinimap(gl::Device& device);
+  // Adds a one-pixel outline of the rectangle (x, y, w, h) to the overlay batch.
+  void outline(const std::array<float, 4>& rect, const std::array<float, 4>& color);
 
   const MapFile& map_;
   Theater* theater_ = nullptr;
@@ -68,7 +73,8 @@ class MapScene {
   std::unique_ptr<Minimap> minimap_;
   std::unique_ptr<MapCamera> camera_;
   bool showMinimap_;
-  int width_ = 1, height_ = 1;
+  ViewRect area_;
+  int width_ = 1, height_ = 1;  // the framebuffer
   std::optional<gl::ColorMaterial> colors_;
   std::optional<gl::Texture> minimapTexture_;
   uint64_t uploadedMinimap_ = 0;

@@ -1,10 +1,14 @@
 #include "engine/render/view/map_view_controls.h"
 
+#include <cstdlib>
+
 namespace veldrun::render {
 
 void MapViewControls::apply(MapCamera& camera, const MapViewInput& input, double seconds) {
+  // Turning the wheel away from the user zooms in: a negative delta in the
+  // convention wheelZoomStep takes (positive towards the user).
   for (int step = 0; step < std::abs(input.wheelSteps); ++step)
-    camera.applyZoomStep(wheelZoomStep(input.wheelSteps));
+    camera.applyZoomStep(wheelZoomStep(-input.wheelSteps));
   glm::dvec2 direction{0, 0};
   if (input.left) direction.x -= 1;
   if (input.right) direction.x += 1;

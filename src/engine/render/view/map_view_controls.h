@@ -15,7 +15,7 @@ struct MapViewInput {
   bool right = false;
   bool up = false;
   bool down = false;
-  std::optional<glm::dvec2> mouse;  // canvas pixel, when inside the window
+  std::optional<glm::dvec2> mouse = std::nullopt;  // canvas pixel, when inside the window
   int wheelSteps = 0;               // since the last frame; > 0 away from the user
 };
 
